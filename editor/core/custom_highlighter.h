@@ -1,0 +1,108 @@
+#pragma once
+
+#include "char_set.h"
+#include "token_attributes.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel {
+
+/// The state an editor stores per line and hands back to the highlighter. It
+/// is opaque to the editor and compared by identity only.
+using TRangeState = const void*;
+
+/// Told when a highlighter's rules or enabled flag change: re-measure and
+/// repaint, but do not rescan the stored line states.
+class THighlighterObserver {
+public:
+    virtual void HighlighterChanged() = 0;
+
+protected:
+    ~THighlighterObserver() = default;
+};
+
+/// The base class through which an editor drives a line-at-a-time highlighter.
+///
+/// Calling contract: `StartLine` makes the first token of a line ready;
+/// `NextToken` is called only while `AtLineEnd` is false; the call after the
+/// last token performs the end-of-line step and sets `AtLineEnd`. An empty line
+/// yields one empty token. `GetRangeState` after the end-of-line step is the
+/// state in which the next line starts.
+class TCustomHighlighter {
+public:
+    TCustomHighlighter() = default;
+    TCustomHighlighter(const TCustomHighlighter&) = delete;
+    TCustomHighlighter& operator=(const TCustomHighlighter&) = delete;
+    virtual ~TCustomHighlighter() = default;
+
+    /// The registered styles; the editor sizes its character cells by their
+    /// font styles. None by default.
+    virtual std::int32_t StyleCount() const { return 0; }
+    virtual TTokenAttributes* StyleAt(std::int32_t /*index*/) const { return nullptr; }
+
+    /// Style records by role (0 comment, 1 identifier, 2 keyword, 3 string,
+    /// 4 whitespace); none for an index the highlighter does not serve.
+    virtual TTokenAttributes* DefaultStyle(std::int32_t index) const = 0;
+
+    /// Characters that make up words for caret movement and word selection.
+    virtual TCharSet WordChars() const = 0;
+
+    virtual std::string SampleText() const = 0;
+    virtual void SetSampleText(std::string_view text) = 0;
+    virtual std::string LanguageName() const = 0;
+
+    virtual bool AtLineEnd() const = 0;
+    virtual TRangeState GetRangeState() const = 0;
+    virtual void SetRangeState(TRangeState state) = 0;
+    virtual void ResetRangeState() = 0;
+
+    virtual std::string_view TokenText() const = 0;
+    virtual TTokenAttributes* TokenStyle() const = 0;
+    virtual std::int32_t TokenKind() const = 0;
+    virtual std::int32_t TokenStart() const = 0;
+    virtual bool TestKeyword(std::string_view text) const = 0;
+
+    virtual void NextToken() = 0;
+    /// Begins `line`; the highlighter keeps its own copy of the text.
+    virtual void StartLine(std::string_view line, std::int32_t lineIndex) = 0;
+
+    /// Runs the current line to its end, end-of-line step included.
+    void ScanToLineEnd() {
+        while (!AtLineEnd())
+            NextToken();
+    }
+
+    /// Without the enabled flag the editor paints its text unhighlighted.
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled) {
+        if (enabled_ == enabled)
+            return;
+        enabled_ = enabled;
+        NotifyChange();
+    }
+
+    void AddObserver(THighlighterObserver* observer) { observers_.push_back(observer); }
+    void RemoveObserver(THighlighterObserver* observer) {
+        observers_.erase(std::remove(observers_.begin(), observers_.end(), observer),
+                         observers_.end());
+    }
+
+protected:
+    /// The change notice: every attached editor re-measures and repaints.
+    void NotifyChange() {
+        // A copy, so that an observer may detach itself while being told.
+        const std::vector<THighlighterObserver*> observers = observers_;
+        for (THighlighterObserver* observer : observers)
+            observer->HighlighterChanged();
+    }
+
+private:
+    bool enabled_ = true;
+    std::vector<THighlighterObserver*> observers_;
+};
+
+} // namespace quorvel

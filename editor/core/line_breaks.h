@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace quorvel {
+
+/// How a document's lines end when it is written.
+enum class TLineBreakStyle : std::uint8_t { CrLf, Lf, Cr };
+
+constexpr std::string_view LineBreakText(TLineBreakStyle style) {
+    switch (style) {
+    case TLineBreakStyle::Lf:
+        return "\n";
+    case TLineBreakStyle::Cr:
+        return "\r";
+    case TLineBreakStyle::CrLf:
+        break;
+    }
+    return "\r\n";
+}
+
+namespace detail {
+/// True when some byte of the eight in `word` is below 14 (NUL, LF, CR and
+/// other control codes): the word then needs a byte-wise look.
+constexpr bool HasByteBelow14(std::uint64_t word) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    return ((word - ones * 14) & ~word & highs) != 0;
+}
+} // namespace detail
+
+/// Cuts file bytes into lines, calling `onLine(std::string_view)` for each, and
+/// returns the line-break style found. Lines break at CR LF, a lone LF, a lone
+/// CR and NUL; the break characters are dropped. A break at the very end adds
+/// no empty line, and no bytes give no lines. The style is CR when the bytes
+/// hold CR but no LF, LF when they hold LF but no CR, CR LF otherwise.
+template <class OnLine> TLineBreakStyle SplitLines(std::string_view bytes, OnLine&& onLine) {
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    const char* lineStart = begin;
+    const char* p = begin;
+    bool sawCr = false;
+    bool sawLf = false;
+    while (p < end) {
+        // Long runs of ordinary text are skipped eight bytes at a time.
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if (detail::HasByteBelow14(word))
+                break;
+            p += 8;
+        }
+        if (p == end)
+            break;
+        const char c = *p;
+        if (c != '\n' && c != '\r' && c != '\0') {
+            ++p;
+            continue;
+        }
+        onLine(std::string_view(lineStart, static_cast<std::size_t>(p - lineStart)));
+        if (c == '\r') {
+            sawCr = true;
+            if (p + 1 < end && p[1] == '\n') {
+                sawLf = true;
+                ++p;
+            }
+        } else if (c == '\n') {
+            sawLf = true;
+        }
+        lineStart = ++p;
+    }
+    if (lineStart < end)
+        onLine(std::string_view(lineStart, static_cast<std::size_t>(end - lineStart)));
+    if (sawCr && !sawLf)
+        return TLineBreakStyle::Cr;
+    if (sawLf && !sawCr)
+        return TLineBreakStyle::Lf;
+    return TLineBreakStyle::CrLf;
+}
+
+} // namespace quorvel
