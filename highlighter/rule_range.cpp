@@ -1,0 +1,227 @@
+#include "rule_range.h"
+
+#include "editor/core/line_breaks.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace quorvel {
+
+TKeywordGroup::TKeywordGroup(std::string_view words, TTokenAttributes* attri) : Attri(attri) {
+    SplitLines(words, [this](std::string_view word) { W.emplace_back(word); });
+}
+
+TRuleRange::TRuleRange(std::string_view openText, std::string_view closeText)
+    : openSymbol_(std::make_unique<TRuleSymbol>(std::string(openText), nullptr)),
+      closeSymbol_(std::make_unique<TRuleSymbol>(std::string(closeText), nullptr)),
+      def_(std::make_unique<TTokenAttributes>("Default packages")),
+      num_(std::make_unique<TTokenAttributes>("Number")) {}
+
+TRuleRange::~TRuleRange() {
+    Unprepare();
+}
+
+void TRuleRange::SetCaseSensitive(bool caseSensitive) {
+    caseSensitive_ = caseSensitive;
+    upperCaseMap_ = !caseSensitive;
+}
+
+void TRuleRange::AddRange(std::unique_ptr<TRuleRange> range) {
+    range_.push_back(std::move(range));
+}
+
+void TRuleRange::AddGroup(std::unique_ptr<TKeywordGroup> group) {
+    kw_.push_back(std::move(group));
+}
+
+TTokenAttributes* TRuleRange::NewAttributes(std::string name) {
+    styles_.push_back(std::make_unique<TTokenAttributes>(std::move(name)));
+    return styles_.back().get();
+}
+
+void TRuleRange::MapText(std::string_view text, char* out) const {
+    const std::size_t size = text.size();
+    if (!upperCaseMap_) {
+        std::copy_n(text.data(), size, out);
+        return;
+    }
+    // Branch-free so that the compiler can map many bytes per instruction.
+    for (std::size_t i = 0; i < size; ++i)
+        out[i] = static_cast<char>(AsciiUpper(static_cast<unsigned char>(text[i])));
+}
+
+std::string TRuleRange::TextMap(std::string_view text) const {
+    std::string mapped(text.size(), '\0');
+    MapText(text, mapped.data());
+    return mapped;
+}
+
+void TRuleRange::AddSymbol(std::unique_ptr<TRuleSymbol> symbol) {
+    const auto same = std::find_if(symbols_.begin(), symbols_.end(),
+                                   [&](const auto& old) { return old->Text == symbol->Text; });
+    if (same != symbols_.end()) {
+        // A keyword equal to this range's own closing text replaces the closing
+        // entry that the parent registered. The keyword then also closes the
+        // range, in its own style and end rule: the same rule by which a keyword
+        // equal to a sub-range's opening text also opens that sub-range. Either
+        // way the closing entry never refers to a destroyed symbol.
+        if (same->get() == closeEntry_)
+            closeEntry_ = symbol.get();
+        symbols_.erase(same);
+    }
+    symbols_.push_back(std::move(symbol));
+}
+
+TRuleSymbol* TRuleRange::FindSymbol(std::string_view text) const {
+    for (const std::unique_ptr<TRuleSymbol>& symbol : symbols_)
+        if (symbol->Text == text)
+            return symbol.get();
+    return nullptr;
+}
+
+TRuleSymbol* TRuleRange::FindOrAddSymbol(const std::string& text, TTokenAttributes* fallbackStyle,
+                                         std::uint8_t endRule) {
+    TRuleSymbol* symbol = FindSymbol(text);
+    if (symbol == nullptr) {
+        auto created = std::make_unique<TRuleSymbol>(text, nullptr);
+        created->EndRule = endRule;
+        symbol = created.get();
+        AddSymbol(std::move(created));
+    }
+    // A symbol found here (a keyword, an earlier opening text, the closing
+    // entry) keeps its own style and end rule.
+    if (symbol->Attributes == nullptr)
+        symbol->Attributes = fallbackStyle;
+    return symbol;
+}
+
+void TRuleRange::Prepare(TRuleRange* parent) {
+    if (prepared_)
+        Unprepare();
+    parent_ = parent;
+
+    defaultSymbol_ = std::make_unique<TRuleSymbol>(std::string(), def_.get());
+    delimiterEntry_ =
+        std::make_unique<TDefaultTermSymbols>(std::make_unique<TRuleSymbol>("", def_.get()));
+    plainEntry_ = std::make_unique<TDefaultSymbols>(std::make_unique<TRuleSymbol>("", def_.get()));
+    numberEntry_ = std::make_unique<TNumberSymbols>(std::make_unique<TRuleSymbol>("", num_.get()));
+
+    // NUL ends every mapped line, so every word and number ends.
+    for (const unsigned char c : {0, 10, 13, 32})
+        DelimiterChars.Include(c);
+
+    // The last occurrence of a word decides its style.
+    for (const std::unique_ptr<TKeywordGroup>& group : kw_)
+        for (const std::string& word : group->W)
+            AddSymbol(std::make_unique<TRuleSymbol>(word, group->Attri));
+
+    for (const std::unique_ptr<TRuleRange>& sub : range_) {
+        TRuleSymbol* open =
+            FindOrAddSymbol(sub->OpenSymbol().Text, &sub->Def(), sub->OpenSymbol().EndRule);
+        // A later sub-range with the same opening text takes the symbol over.
+        open->TargetRange = sub.get();
+        // The sub-range is unprepared here (Unprepare covers the whole subtree),
+        // so its symbol list is empty and holds only this entry when its own
+        // preparation begins.
+        sub->closeEntry_ =
+            sub->FindOrAddSymbol(sub->CloseSymbol().Text, &sub->Def(), sub->CloseSymbol().EndRule);
+        sub->Prepare(this);
+    }
+
+    SortSymbols();
+    std::array<TSymbols*, 256> trees{};
+    for (const std::unique_ptr<TRuleSymbol>& symbol : symbols_)
+        if (!symbol->Text.empty())
+            EnterSymbol(*symbol, trees);
+    for (unsigned code = 0; code < 256; ++code) {
+        if (trees[code] != nullptr) {
+            trees[code]->Pack();
+            symbolTable_[code] = trees[code];
+        }
+    }
+
+    // Delimiters first: a digit listed among them is a delimiter.
+    for (unsigned code = 0; code < 256; ++code) {
+        const auto c = static_cast<unsigned char>(code);
+        if (symbolTable_[c] != nullptr)
+            continue;
+        if (DelimiterChars.Contains(c))
+            symbolTable_[c] = delimiterEntry_.get();
+        else if (c >= '0' && c <= '9')
+            symbolTable_[c] = numberEntry_.get();
+        else
+            symbolTable_[c] = plainEntry_.get();
+    }
+    prepared_ = true;
+}
+
+void TRuleRange::SortSymbols() {
+    // Neighbour exchanges of strictly out-of-order pairs only, so that equal
+    // texts keep their order. Each pass ends where the previous one last
+    // exchanged: behind that point the list is already in order.
+    std::size_t unsorted = symbols_.size();
+    while (unsorted > 1) {
+        std::size_t lastExchange = 0;
+        for (std::size_t i = 1; i < unsorted; ++i) {
+            // std::string compares bytes as unsigned codes, a prefix first.
+            if (symbols_[i]->Text < symbols_[i - 1]->Text) {
+                std::swap(symbols_[i], symbols_[i - 1]);
+                lastExchange = i;
+            }
+        }
+        unsorted = lastExchange;
+    }
+}
+
+void TRuleRange::EnterSymbol(TRuleSymbol& symbol, std::array<TSymbols*, 256>& trees) {
+    const std::string& text = symbol.Text;
+    const auto first = static_cast<unsigned char>(text.front());
+    std::uint8_t endRule = symbol.EndRule;
+    if (endRule == erNotGiven)
+        endRule = DelimiterChars.Contains(text.back()) ? erAnyTerm : erNeedTerm;
+    const unsigned char key = CharMap(first);
+    const std::string_view rest = std::string_view(text).substr(1);
+
+    TSymbols*& tree = trees[key];
+    if (tree == nullptr) {
+        // The root of a tree made for a longer text reports the plain default
+        // for its first character alone.
+        trees_.push_back(std::make_unique<TSymbols>(first, endRule,
+                                                    rest.empty() ? &symbol : defaultSymbol_.get()));
+        tree = trees_.back().get();
+        if (rest.empty())
+            return;
+    } else if (rest.empty()) {
+        return; // the root keeps the symbol and end rule that sorted first
+    }
+    tree->AddPath(TextMap(rest), &symbol, endRule);
+}
+
+void TRuleRange::Unprepare() {
+    if (!prepared_)
+        return;
+    defaultSymbol_.reset();
+    delimiterEntry_.reset();
+    plainEntry_.reset();
+    numberEntry_.reset();
+    trees_.clear();
+    symbolTable_.fill(nullptr);
+    for (const std::unique_ptr<TRuleRange>& sub : range_)
+        sub->Unprepare();
+    closeEntry_ = nullptr;
+    symbols_.clear();
+    prepared_ = false;
+}
+
+void TRuleRange::Clear() {
+    Unprepare();
+    for (const std::unique_ptr<TRuleRange>& sub : range_)
+        sub->Clear();
+    range_.clear();
+    closeEntry_ = nullptr;
+    symbols_.clear();
+    kw_.clear();
+    styles_.clear();
+}
+
+} // namespace quorvel

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "editor/core/char_set.h"
+#include "rule_symbol.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace quorvel {
+
+class TRuleHighlighter;
+struct TSymbolNode;
+
+/// An entry of a range's 256-entry lookup table: decides what a token that
+/// begins with the entry's character is. `TryMatch` starts at the scanner's run
+/// position (the token's first character), advances it, and on success reports
+/// the matched symbol.
+class TAbstractSymbol {
+public:
+    TAbstractSymbol() = default;
+    TAbstractSymbol(const TAbstractSymbol&) = delete;
+    TAbstractSymbol& operator=(const TAbstractSymbol&) = delete;
+    virtual ~TAbstractSymbol() = default;
+
+    virtual bool TryMatch(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const = 0;
+
+protected:
+    // The three scanner fields a matcher works on: the mapped line (ending in
+    // NUL), the run position and the current range's delimiters.
+    static const unsigned char* MappedLine(const TRuleHighlighter& scanner);
+    static std::int32_t& Run(TRuleHighlighter& scanner);
+    static const TCharSet& Delimiters(const TRuleHighlighter& scanner);
+};
+
+/// The children of a tree node, in the order in which they were added.
+class TSymbolList {
+public:
+    void Add(std::unique_ptr<TSymbolNode> node);
+    /// The first node in list order whose `Ch` is `ch`, or none.
+    TSymbolNode* Find(unsigned char ch) const;
+    std::size_t Count() const { return nodes_.size(); }
+    const TSymbolNode& operator[](std::size_t index) const { return *nodes_[index]; }
+
+private:
+    std::vector<std::unique_ptr<TSymbolNode>> nodes_;
+};
+
+/// A node of a character tree: the symbol whose text ends here, if any.
+struct TSymbolNode {
+    explicit TSymbolNode(unsigned char ch, std::uint8_t endRule = erNotGiven,
+                         TRuleSymbol* symbol = nullptr)
+        : Ch(ch), EndRule(endRule), Symbol(symbol) {}
+
+    unsigned char Ch;
+    std::uint8_t EndRule;
+    TSymbolList Children;
+    TRuleSymbol* Symbol;
+};
+
+/// The entry of a character that begins at least one symbol of the range: a
+/// tree of the symbols' mapped texts. Once every path is added, `Pack` lays the
+/// tree out in one vector, children next to each other in insertion order, and
+/// the scanner walks that copy.
+class TSymbols final : public TAbstractSymbol {
+public:
+    TSymbols(unsigned char ch, std::uint8_t endRule, TRuleSymbol* symbol);
+
+    /// Enters the rest of a text (all but its first character) for `symbol`.
+    void AddPath(std::string_view rest, TRuleSymbol* symbol, std::uint8_t endRule);
+    /// The last node reached by following `text` from the root; never none.
+    const TSymbolNode& FindNode(std::string_view text) const;
+    const TSymbolNode& Root() const { return root_; }
+
+    /// Builds the walked copy of the tree; call after the last `AddPath`.
+    void Pack();
+
+    bool TryMatch(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const override;
+
+private:
+    struct TPackedNode {
+        unsigned char Ch;
+        std::uint8_t EndRule;
+        std::uint32_t FirstChild;
+        std::uint32_t ChildCount;
+        TRuleSymbol* Symbol;
+    };
+
+    TSymbolNode root_;
+    std::vector<TPackedNode> packed_;
+};
+
+/// The entry of a digit that begins no symbol and is no delimiter.
+class TNumberSymbols final : public TAbstractSymbol {
+public:
+    explicit TNumberSymbols(std::unique_ptr<TRuleSymbol> symbol) : Symbol(std::move(symbol)) {}
+    bool TryMatch(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const override;
+
+    const std::unique_ptr<TRuleSymbol> Symbol;
+};
+
+/// The entry of a delimiter that begins no symbol: a token of its own.
+class TDefaultTermSymbols final : public TAbstractSymbol {
+public:
+    explicit TDefaultTermSymbols(std::unique_ptr<TRuleSymbol> symbol) : Symbol(std::move(symbol)) {}
+    bool TryMatch(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const override;
+
+    const std::unique_ptr<TRuleSymbol> Symbol;
+};
+
+/// The entry of every other character: never matches, so the token becomes a
+/// plain word up to the next delimiter.
+class TDefaultSymbols final : public TAbstractSymbol {
+public:
+    explicit TDefaultSymbols(std::unique_ptr<TRuleSymbol> symbol) : Symbol(std::move(symbol)) {}
+    bool TryMatch(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const override;
+
+    const std::unique_ptr<TRuleSymbol> Symbol;
+};
+
+} // namespace quorvel
