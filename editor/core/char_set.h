@@ -33,7 +33,9 @@ public:
     }
     constexpr bool Contains(char c) const { return Contains(static_cast<unsigned char>(c)); }
 
-    constexpr void Include(unsigned char code) { words_[code >> 6] |= std::uint64_t{1} << (code & 63U); }
+    constexpr void Include(unsigned char code) {
+        words_[code >> 6] |= std::uint64_t{1} << (code & 63U);
+    }
     constexpr void Exclude(unsigned char code) {
         words_[code >> 6] &= ~(std::uint64_t{1} << (code & 63U));
     }

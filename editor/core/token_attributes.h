@@ -21,7 +21,9 @@ public:
     constexpr TFontStyles() = default;
     constexpr explicit TFontStyles(std::uint8_t bits) : bits_(bits & 0x0F) {}
 
-    constexpr bool Has(TFontStyle style) const { return (bits_ >> static_cast<unsigned>(style)) & 1U; }
+    constexpr bool Has(TFontStyle style) const {
+        return (bits_ >> static_cast<unsigned>(style)) & 1U;
+    }
     constexpr void Include(TFontStyle style) {
         bits_ = static_cast<std::uint8_t>(bits_ | (1U << static_cast<unsigned>(style)));
     }

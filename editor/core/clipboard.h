@@ -1,0 +1,55 @@
+#pragma once
+
+#include "text_pos.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace quorvel {
+
+/// Raised when the clipboard cannot be written ("Clipboard copy operation
+/// failed") or the editor's own block on it cannot be read ("Clipboard paste
+/// operation failed.").
+class TClipboardError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr std::string_view kClipboardCopyFailed = "Clipboard copy operation failed";
+inline constexpr std::string_view kClipboardPasteFailed = "Clipboard paste operation failed.";
+
+/// The system clipboard as the editor sees it. Text is code page 1252 bytes
+/// with LF between lines; the widget converts to and from the platform. The
+/// editor block is an opaque byte string that the widget stores beside the
+/// plain text under a format of its own (it keeps the selection mode).
+class TClipboard {
+public:
+    /// Puts both formats on the clipboard; false when the clipboard cannot be used.
+    virtual bool SetContent(std::string_view plainText, std::string_view editorBlock) = 0;
+    virtual bool HasText() const = 0;
+    virtual bool HasEditorBlock() const = 0;
+    /// The plain text, or none when the clipboard holds no text.
+    virtual std::optional<std::string> Text() const = 0;
+    /// The editor block, or none when the clipboard holds none.
+    virtual std::optional<std::string> EditorBlock() const = 0;
+
+protected:
+    ~TClipboard() = default;
+};
+
+/// What a copied block is: its text (LF between lines) and how it was selected.
+struct TClipboardBlock {
+    TSelectionMode mode = TSelectionMode::smNormal;
+    std::string text;
+};
+
+/// The editor block for `block`.
+std::string EncodeClipboardBlock(const TClipboardBlock& block);
+
+/// The block held in `bytes`; throws TClipboardError with the paste message
+/// when the bytes are not a block of this editor.
+TClipboardBlock DecodeClipboardBlock(std::string_view bytes);
+
+} // namespace quorvel

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "custom_highlighter.h"
+#include "gap_vector.h"
+#include "line_breaks.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel {
+
+/// The state a line carries until a rescan has given it a real one. No
+/// highlighter returns it, so a rescan never stops at a line that holds it.
+TRangeState UnscannedState();
+
+/// The document: an ordered list of lines of 8-bit characters (code page 1252),
+/// the line-break style they are written with, and for each line the
+/// highlighter state in force at its start.
+///
+/// A loaded file stays in one block of bytes, and lines that were not edited
+/// refer into it; an edited line owns its text. The per-line arrays are gap
+/// vectors, so a document of millions of lines costs a few words per line.
+/// Views returned by `Line` stay valid until the next change of the document.
+class TDocument {
+public:
+    std::int32_t Count() const { return static_cast<std::int32_t>(lines_.Size()); }
+    std::string_view Line(std::int32_t index) const;
+
+    TRangeState State(std::int32_t index) const { return states_[Index(index)]; }
+    void SetState(std::int32_t index, TRangeState state) { states_[Index(index)] = state; }
+
+    TLineBreakStyle LineBreakStyle() const { return lineBreakStyle_; }
+    void SetLineBreakStyle(TLineBreakStyle style) { lineBreakStyle_ = style; }
+
+    /// Removes every line; the line-break style stays.
+    void Clear();
+
+    /// Replaces the lines by those of the file bytes and takes the line-break
+    /// style found in them. The bytes become the document's block.
+    void LoadFromBytes(std::string bytes);
+
+    /// Reads the whole file and replaces the lines by its lines. Throws
+    /// std::runtime_error ("Datei %s kann nicht geöffnet werden", or the
+    /// system's message for other read errors) and leaves the document as it
+    /// was when the file cannot be read.
+    void LoadFromFile(const std::string& path);
+
+    /// Writes every line followed by one line break of the current style; an
+    /// empty document writes nothing. Throws std::runtime_error when the
+    /// stream fails. The window writes through this to a temporary file and
+    /// replaces the target only when that succeeded.
+    void WriteTo(std::ostream& out) const;
+
+    /// Creates or truncates the file and writes the lines into it. Throws
+    /// std::runtime_error ("Datei %s kann nicht erstellt werden", or the
+    /// system's message for other write errors).
+    void SaveToFile(const std::string& path) const;
+
+    void SetLine(std::int32_t index, std::string_view text);
+    /// Inserts `texts` before line `index`; the new lines hold `UnscannedState`.
+    void InsertLines(std::int32_t index, const std::vector<std::string_view>& texts);
+    void DeleteLines(std::int32_t index, std::int32_t count);
+
+    /// Bytes held for the text and the per-line arrays (not the undo history).
+    std::size_t MemoryUse() const;
+
+private:
+    /// Where a line's text lives: in the loaded block (offset) or in an owned
+    /// string (slot). The low bit of `sizeAndOwned` tells which.
+    struct TLineRef {
+        std::uint64_t where = 0;
+        std::uint64_t sizeAndOwned = 0;
+    };
+
+    static std::size_t Index(std::int32_t index) { return static_cast<std::size_t>(index); }
+    void ReleaseSlot(const TLineRef& ref);
+    TLineRef OwnedRef(std::string_view text);
+
+    std::string block_;
+    TGapVector<TLineRef> lines_;
+    TGapVector<TRangeState> states_;
+    std::vector<std::string> owned_;
+    std::vector<std::uint64_t> freeSlots_;
+    TLineBreakStyle lineBreakStyle_ = TLineBreakStyle::CrLf;
+};
+
+} // namespace quorvel

@@ -1,0 +1,278 @@
+#pragma once
+
+#include "bookmarks.h"
+#include "char_set.h"
+#include "clipboard.h"
+#include "custom_highlighter.h"
+#include "document.h"
+#include "editor_commands.h"
+#include "editor_listener.h"
+#include "editor_options.h"
+#include "key_codes.h"
+#include "key_table.h"
+#include "line_scan.h"
+#include "text_pos.h"
+#include "undo_history.h"
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel {
+
+class TEditorEngine;
+
+/// The document's line list as the window uses it. Unlike the editing
+/// commands these operations work while the editor is read-only and never
+/// touch the modified flag.
+class TLines {
+public:
+    explicit TLines(TEditorEngine& engine) : engine_(engine) {}
+
+    std::int32_t Count() const;
+    std::string_view operator[](std::int32_t index) const;
+
+    /// Removes all lines; empties the undo history; caret and selection to the start.
+    void Clear();
+    /// Replaces the lines by the file's; empties the undo history; caret and
+    /// selection to the start. Throws std::runtime_error and changes nothing
+    /// when the file cannot be read.
+    void LoadFromFile(const std::string& path);
+    /// Writes the lines into the file (created or truncated). Throws std::runtime_error.
+    void SaveToFile(const std::string& path) const;
+    /// Writes the lines, each followed by a line break, to `out`.
+    void WriteTo(std::ostream& out) const;
+    /// Appends `text` as the new last line: no undo entry, caret and modified
+    /// flag unchanged, also while read-only. Line breaks inside `text` cut it
+    /// into several lines, since a line holds none.
+    void Add(std::string_view text);
+
+private:
+    TEditorEngine& engine_;
+};
+
+/// A selected stretch of one line in display columns (tabs expanded):
+/// `from` to `to`, and whether the selection runs on through the line break.
+struct TLineSelection {
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+    bool throughLineEnd = false;
+};
+
+/// The editor's engine: document, caret and selection, editing commands, undo,
+/// key table, bookmarks and the highlighter protocol. The widget displays it
+/// and feeds it keys; everything here works without a display.
+class TEditorEngine {
+public:
+    TEditorEngine();
+    ~TEditorEngine();
+    TEditorEngine(const TEditorEngine&) = delete;
+    TEditorEngine& operator=(const TEditorEngine&) = delete;
+
+    // Document
+    TLines& Lines() { return lines_; }
+    const TLines& Lines() const { return lines_; }
+    const TDocument& Document() const { return document_; }
+    /// The lines from `from` to `to` (LF between lines, past-end columns clipped).
+    std::string TextBetween(TTextPos from, TTextPos to) const;
+    /// The whole text, LF between lines.
+    std::string Text() const;
+
+    // Options and state
+    TEditorOptions& Options() { return options_; }
+    const TEditorOptions& Options() const { return options_; }
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool readOnly);
+    bool InsertMode() const { return insertMode_; }
+    void SetInsertMode(bool insertMode);
+    bool Modified() const { return modified_; }
+    TSelectionMode SelectionMode() const { return selectionMode_; }
+    void SetSelectionMode(TSelectionMode mode);
+
+    // Highlighter
+    /// Attaches `highlighter` (or none) and scans every line. The highlighter
+    /// must stay alive while attached; attach none before destroying it.
+    void SetHighlighter(TCustomHighlighter* highlighter);
+    TCustomHighlighter* Highlighter() const { return highlighter_; }
+    /// The token under `pos`, or none without highlighter or past the line's end.
+    std::optional<TTokenAtPos> StyleAt(TTextPos pos) const;
+    /// The characters words are made of: the highlighter's, or letters,
+    /// digits, "_" and the codes from 128 up without one.
+    TCharSet WordChars() const;
+
+    // Caret and selection
+    TTextPos CaretPos() const { return caret_; }
+    TTextPos SelectionAnchor() const { return anchor_; }
+    /// Moves the caret; with `extendSelection` the anchor stays, else it follows.
+    void MoveCaretTo(TTextPos pos, bool extendSelection = false);
+    void SetSelection(TTextPos anchor, TTextPos caret);
+    /// Selects the word at `pos` (double-click).
+    void SelectWordAt(TTextPos pos);
+    bool SelAvail() const;
+    /// The selected text, LF between lines.
+    std::string SelText() const;
+    /// The start and end of the selection in text order.
+    TTextPos BlockBegin() const;
+    TTextPos BlockEnd() const;
+    /// The selected part of `line`, or none.
+    std::optional<TLineSelection> SelectionOnLine(std::int32_t line) const;
+
+    // Columns: tabs expand to the next multiple of the tab width.
+    std::int32_t DisplayColumn(std::int32_t line, std::int32_t byteColumn) const;
+    /// The byte column at `displayColumn`; past the line's end the columns
+    /// count on as blanks.
+    std::int32_t ByteColumn(std::int32_t line, std::int32_t displayColumn) const;
+    /// `text` with its tabs expanded to blanks, as it is displayed.
+    std::string ExpandTabs(std::string_view text) const;
+
+    // Commands
+    void ExecuteCommand(TEditorCommand command);
+    /// Types one character at the caret (codes below 32 and 127 are never typed).
+    void TypeChar(char ch);
+    /// Types each character of `text` as one change (input methods).
+    void TypeText(std::string_view text);
+    /// A key press: the key-down hook first, then the key table. Returns true
+    /// when the table holds the key (its command ran); then the key produces
+    /// no character.
+    bool KeyDown(std::uint16_t key, TShiftState shift);
+    /// Runs first for every key; it may set the key to 0 to swallow it.
+    std::function<void(std::uint16_t& key, TShiftState shift)> OnKeyDown;
+    std::span<const TKeyBinding> Keystrokes() const { return keystrokes_; }
+
+    // The standard edit operations and their enabled states
+    void CopyToClipboard();
+    void CutToClipboard();
+    void PasteFromClipboard();
+    /// Deletes the selection as one change, also while read-only.
+    void DeleteSelection();
+    void SelectAll();
+    void Undo();
+    void Redo();
+    bool CanCut() const { return SelAvail(); }
+    bool CanCopy() const { return SelAvail(); }
+    bool CanPaste() const;
+    bool CanDelete() const { return true; }
+    bool CanSelectAll() const { return true; }
+    bool CanUndo() const { return !readOnly_ && !history_.UndoList().Empty(); }
+    bool CanRedo() const { return !readOnly_ && !history_.RedoList().Empty(); }
+    void SetClipboard(TClipboard* clipboard) { clipboard_ = clipboard; }
+    /// Moves (or with `copy` copies) the selected text to `target` as one change.
+    void DropSelection(TTextPos target, bool copy);
+
+    const TUndoHistory& History() const { return history_; }
+    const TBookmarks& Bookmarks() const { return bookmarks_; }
+
+    // View: the widget sets the page size and follows the top line.
+    std::int32_t TopLine() const { return topLine_; }
+    void SetTopLine(std::int32_t line);
+    std::int32_t LinesInWindow() const { return linesInWindow_; }
+    void SetLinesInWindow(std::int32_t lines);
+
+    void AddListener(TEditorListener* listener);
+    void RemoveListener(TEditorListener* listener);
+
+private:
+    friend class TLines;
+    class THighlighterLink;
+
+    /// One public operation: its text changes share a command number (undone
+    /// together), and the listeners hear of everything once, when it ends.
+    class TOperation {
+    public:
+        explicit TOperation(TEditorEngine& engine);
+        ~TOperation();
+        TOperation(const TOperation&) = delete;
+        TOperation& operator=(const TOperation&) = delete;
+
+    private:
+        TEditorEngine& engine_;
+    };
+
+    // Lines operations
+    void ClearLines();
+    void LoadLines(const std::string& path);
+    void AppendLine(std::string_view text);
+    void ResetAfterReplace();
+
+    // Editing primitives
+    std::int32_t LastLine() const { return document_.Count() - 1; }
+    std::int32_t LineLength(std::int32_t line) const;
+    TTextPos ClampToText(TTextPos pos) const;
+    TTextPos ClampCaret(TTextPos pos) const;
+    /// Replaces the text between `from` and `to` by `text` (LF between lines)
+    /// and records the change; returns the end of the inserted text.
+    TTextPos Replace(TTextPos from, TTextPos to, std::string_view text, TChangeKind kind);
+    /// Replaces without recording; returns the end of the inserted text.
+    TTextPos ApplyReplace(TTextPos from, TTextPos to, std::string_view text);
+    void ReplaceLinesWith(std::int32_t first, std::int32_t last,
+                          const std::vector<std::string>& lines, TChangeKind kind);
+    void ApplyStep(std::vector<TChangeRecord> step, bool undo);
+    bool CanEdit() const { return !readOnly_; }
+
+    // Commands
+    void MoveCaret(TEditorCommand command);
+    void TypeCharAt(unsigned char ch);
+    void DeleteChar();
+    void DeleteLastChar();
+    void DeleteWordAfter();
+    void DeleteWordBefore();
+    void DeleteLine();
+    void DeleteToEndOfLine();
+    void InsertLineBreak(bool moveCaret);
+    void InsertTab();
+    void ShiftTab();
+    void BlockIndent(bool indent);
+    void GotoMarker(int index);
+    void SetMarker(int index);
+    void MatchBracket();
+    void ScrollBy(std::int32_t lines);
+    void DeleteSelectionAsChange(TChangeKind kind);
+    void InsertBlock(const TClipboardBlock& block, TChangeKind kind);
+
+    // Words
+    TTextPos WordLeftOf(TTextPos pos) const;
+    TTextPos WordRightOf(TTextPos pos) const;
+
+    // Caret, view and notices
+    void SetCaretAndAnchor(TTextPos caret, TTextPos anchor);
+    void EnsureCaretVisible();
+    void BreakUndoGroup() { groupBreak_ = true; }
+    void NoteLines(std::int32_t first, std::int32_t last, bool countChanged);
+    void NoteStates(TLineRange changed);
+    void UpdateModified(bool modified);
+    void Flush();
+    void HighlighterChanged();
+
+    TDocument document_;
+    TLines lines_{*this};
+    TEditorOptions options_;
+    TUndoHistory history_;
+    TBookmarks bookmarks_;
+    TCustomHighlighter* highlighter_ = nullptr;
+    std::unique_ptr<THighlighterLink> highlighterLink_;
+    TClipboard* clipboard_ = nullptr;
+    std::vector<TEditorListener*> listeners_;
+    std::span<const TKeyBinding> keystrokes_;
+
+    TTextPos caret_;
+    TTextPos anchor_;
+    TSelectionMode selectionMode_ = TSelectionMode::smNormal;
+    bool readOnly_ = false;
+    bool insertMode_ = true;
+    bool modified_ = false;
+    bool groupBreak_ = true;
+    std::int32_t topLine_ = 0;
+    std::int32_t linesInWindow_ = 1;
+
+    std::uint64_t commandNumber_ = 0;
+    int operationDepth_ = 0;
+    TEditorChange pending_;
+};
+
+} // namespace quorvel

@@ -1,0 +1,261 @@
+#include "editor_engine.h"
+
+#include <algorithm>
+
+namespace quorvel {
+
+namespace {
+std::int32_t NextColumn(std::int32_t column, char ch, std::int32_t tabWidth) {
+    return ch == '\t' ? (column / tabWidth + 1) * tabWidth : column + 1;
+}
+} // namespace
+
+std::int32_t TEditorEngine::DisplayColumn(std::int32_t line, std::int32_t byteColumn) const {
+    if (line < 0 || line >= document_.Count())
+        return byteColumn;
+    const std::string_view text = document_.Line(line);
+    const std::int32_t length = static_cast<std::int32_t>(text.size());
+    std::int32_t column = 0;
+    for (std::int32_t i = 0; i < std::min(byteColumn, length); ++i)
+        column = NextColumn(column, text[static_cast<std::size_t>(i)], options_.tabWidth);
+    return column + std::max(0, byteColumn - length);
+}
+
+std::int32_t TEditorEngine::ByteColumn(std::int32_t line, std::int32_t displayColumn) const {
+    if (line < 0 || line >= document_.Count())
+        return displayColumn;
+    const std::string_view text = document_.Line(line);
+    std::int32_t column = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::int32_t next = NextColumn(column, text[i], options_.tabWidth);
+        if (next > displayColumn)
+            return static_cast<std::int32_t>(i);
+        column = next;
+    }
+    return static_cast<std::int32_t>(text.size()) + std::max(0, displayColumn - column);
+}
+
+std::string TEditorEngine::ExpandTabs(std::string_view text) const {
+    std::string expanded;
+    expanded.reserve(text.size());
+    for (const char ch : text) {
+        if (ch != '\t') {
+            expanded += ch;
+            continue;
+        }
+        const auto column = static_cast<std::int32_t>(expanded.size());
+        expanded.append(
+            static_cast<std::size_t>(NextColumn(column, ch, options_.tabWidth) - column), ' ');
+    }
+    return expanded;
+}
+
+// ---- Caret and selection -----------------------------------------------------
+
+void TEditorEngine::SetCaretAndAnchor(TTextPos caret, TTextPos anchor) {
+    if (caret == caret_ && anchor == anchor_)
+        return;
+    // The old and the new selection both need repainting.
+    const auto noteSelection = [this] {
+        if (SelAvail())
+            pending_.AddLines(std::min(anchor_.line, caret_.line),
+                              std::max(anchor_.line, caret_.line));
+    };
+    noteSelection();
+    caret_ = caret;
+    anchor_ = anchor;
+    noteSelection();
+    pending_.caretMoved = true;
+}
+
+void TEditorEngine::MoveCaretTo(TTextPos pos, bool extendSelection) {
+    TOperation operation(*this);
+    const TTextPos caret = ClampCaret(pos);
+    SetCaretAndAnchor(caret, extendSelection ? anchor_ : caret);
+    BreakUndoGroup();
+}
+
+void TEditorEngine::SetSelection(TTextPos anchor, TTextPos caret) {
+    TOperation operation(*this);
+    SetCaretAndAnchor(ClampCaret(caret), ClampCaret(anchor));
+    BreakUndoGroup();
+}
+
+void TEditorEngine::SelectWordAt(TTextPos pos) {
+    TOperation operation(*this);
+    pos = ClampToText(pos);
+    const std::string_view text = document_.Count() ? document_.Line(pos.line) : std::string_view();
+    const TCharSet word = WordChars();
+    const auto isWord = [&](std::int32_t i) {
+        return word.Contains(text[static_cast<std::size_t>(i)]);
+    };
+    std::int32_t from = pos.column;
+    std::int32_t to = pos.column;
+    const auto length = static_cast<std::int32_t>(text.size());
+    if (from < length && isWord(from)) {
+        while (from > 0 && isWord(from - 1))
+            --from;
+        while (to < length && isWord(to))
+            ++to;
+    } else if (from > 0 && isWord(from - 1)) {
+        while (from > 0 && isWord(from - 1))
+            --from;
+    }
+    SetCaretAndAnchor({pos.line, to}, {pos.line, from});
+    BreakUndoGroup();
+}
+
+bool TEditorEngine::SelAvail() const {
+    switch (selectionMode_) {
+    case TSelectionMode::smColumn:
+        return DisplayColumn(anchor_.line, anchor_.column) !=
+               DisplayColumn(caret_.line, caret_.column);
+    case TSelectionMode::smLine:
+        return anchor_ != caret_ && document_.Count() > 0;
+    case TSelectionMode::smNormal:
+        break;
+    }
+    return ClampToText(anchor_) != ClampToText(caret_);
+}
+
+TTextPos TEditorEngine::BlockBegin() const {
+    return std::min(anchor_, caret_);
+}
+TTextPos TEditorEngine::BlockEnd() const {
+    return std::max(anchor_, caret_);
+}
+
+std::string TEditorEngine::SelText() const {
+    if (!SelAvail())
+        return {};
+    const TTextPos begin = BlockBegin();
+    const TTextPos end = BlockEnd();
+    switch (selectionMode_) {
+    case TSelectionMode::smColumn: {
+        const std::int32_t left = std::min(DisplayColumn(anchor_.line, anchor_.column),
+                                           DisplayColumn(caret_.line, caret_.column));
+        const std::int32_t right = std::max(DisplayColumn(anchor_.line, anchor_.column),
+                                            DisplayColumn(caret_.line, caret_.column));
+        std::string text;
+        for (std::int32_t line = begin.line; line <= std::min(end.line, LastLine()); ++line) {
+            if (line > begin.line)
+                text += '\n';
+            const std::string_view row = document_.Line(line);
+            const auto from =
+                std::min<std::size_t>(static_cast<std::size_t>(ByteColumn(line, left)), row.size());
+            const auto to = std::min<std::size_t>(static_cast<std::size_t>(ByteColumn(line, right)),
+                                                  row.size());
+            text += row.substr(from, to - from);
+        }
+        return text;
+    }
+    case TSelectionMode::smLine: {
+        std::string text = TextBetween({begin.line, 0}, {end.line, LineLength(end.line)});
+        text += '\n';
+        return text;
+    }
+    case TSelectionMode::smNormal:
+        break;
+    }
+    return TextBetween(begin, end);
+}
+
+std::optional<TLineSelection> TEditorEngine::SelectionOnLine(std::int32_t line) const {
+    if (!SelAvail())
+        return std::nullopt;
+    const TTextPos begin = BlockBegin();
+    const TTextPos end = BlockEnd();
+    if (line < begin.line || line > end.line)
+        return std::nullopt;
+    const std::int32_t lineWidth = DisplayColumn(line, LineLength(line));
+    switch (selectionMode_) {
+    case TSelectionMode::smColumn: {
+        const std::int32_t a = DisplayColumn(anchor_.line, anchor_.column);
+        const std::int32_t c = DisplayColumn(caret_.line, caret_.column);
+        return TLineSelection{std::min(a, c), std::max(a, c), false};
+    }
+    case TSelectionMode::smLine:
+        return TLineSelection{0, lineWidth, true};
+    case TSelectionMode::smNormal:
+        break;
+    }
+    const TTextPos from = ClampToText(begin);
+    const TTextPos to = ClampToText(end);
+    TLineSelection selection;
+    selection.from = line == from.line ? DisplayColumn(line, from.column) : 0;
+    selection.to = line == to.line ? DisplayColumn(line, to.column) : lineWidth;
+    selection.throughLineEnd = line < to.line;
+    if (selection.from >= selection.to && !selection.throughLineEnd)
+        return std::nullopt;
+    return selection;
+}
+
+void TEditorEngine::SelectAll() {
+    TOperation operation(*this);
+    SetSelectionMode(TSelectionMode::smNormal);
+    SetCaretAndAnchor({std::max(0, LastLine()), LineLength(LastLine())}, {0, 0});
+    BreakUndoGroup();
+}
+
+// ---- Words -------------------------------------------------------------------
+
+namespace {
+enum class TCharClass { Blank, Word, Other };
+}
+
+TTextPos TEditorEngine::WordRightOf(TTextPos pos) const {
+    pos = ClampCaret(pos);
+    const std::int32_t length = LineLength(pos.line);
+    if (pos.column >= length) {
+        if (pos.line < LastLine())
+            return {pos.line + 1, 0};
+        return {pos.line, length};
+    }
+    const std::string_view text = document_.Line(pos.line);
+    const TCharSet word = WordChars();
+    const auto classOf = [&](std::int32_t i) {
+        const char ch = text[static_cast<std::size_t>(i)];
+        if (ch == ' ' || ch == '\t')
+            return TCharClass::Blank;
+        return word.Contains(ch) ? TCharClass::Word : TCharClass::Other;
+    };
+    std::int32_t column = pos.column;
+    const TCharClass start = classOf(column);
+    if (start != TCharClass::Blank)
+        while (column < length && classOf(column) == start)
+            ++column;
+    while (column < length && classOf(column) == TCharClass::Blank)
+        ++column;
+    return {pos.line, column};
+}
+
+TTextPos TEditorEngine::WordLeftOf(TTextPos pos) const {
+    pos = ClampCaret(pos);
+    const std::int32_t length = LineLength(pos.line);
+    if (pos.column > length)
+        return {pos.line, length};
+    if (pos.column == 0) {
+        if (pos.line > 0)
+            return {pos.line - 1, LineLength(pos.line - 1)};
+        return pos;
+    }
+    const std::string_view text = document_.Line(pos.line);
+    const TCharSet word = WordChars();
+    const auto classOf = [&](std::int32_t i) {
+        const char ch = text[static_cast<std::size_t>(i)];
+        if (ch == ' ' || ch == '\t')
+            return TCharClass::Blank;
+        return word.Contains(ch) ? TCharClass::Word : TCharClass::Other;
+    };
+    std::int32_t column = pos.column;
+    while (column > 0 && classOf(column - 1) == TCharClass::Blank)
+        --column;
+    if (column > 0) {
+        const TCharClass start = classOf(column - 1);
+        while (column > 0 && classOf(column - 1) == start)
+            --column;
+    }
+    return {pos.line, column};
+}
+
+} // namespace quorvel
