@@ -321,7 +321,7 @@ void TEditorEngine::InsertLineBreak(bool moveCaret) {
             --keep;
     std::string text = "\n";
     if (options_.autoIndent)
-        text += LeadingBlanks(line.substr(0, keep));
+        text += LeadingBlanks(line.substr(0, column));
     const TTextPos end =
         Replace({pos.line, static_cast<std::int32_t>(keep)},
                 {pos.line, static_cast<std::int32_t>(column)}, text, TChangeKind::LineBreak);

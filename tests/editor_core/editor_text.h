@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/editor_engine.h"
+
+#include <string>
+#include <string_view>
+
+namespace quorvel::testing {
+
+/// Editing states written as text: lines separated by LF, "|" the caret and
+/// "^" the selection anchor (absent: no selection). A caret past the end of
+/// its line is shown by "~" for each blank column in front of it.
+///
+/// Puts the text and the markers into `editor` (read-only off; the undo
+/// history and modified flag as after loading).
+void SetEditorText(TEditorEngine& editor, std::string_view marked);
+
+/// The editor's text with the markers.
+std::string EditorText(const TEditorEngine& editor);
+
+/// Runs commands given by name, separated by blanks; "'x'" types x and
+/// "\"text\"" types the text.
+void RunCommands(TEditorEngine& editor, std::string_view commands);
+
+} // namespace quorvel::testing

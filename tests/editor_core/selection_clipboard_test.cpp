@@ -1,0 +1,201 @@
+#include "core/editor_engine.h"
+#include "editor_text.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace quorvel {
+namespace {
+
+using testing::EditorText;
+using testing::RunCommands;
+using testing::SetEditorText;
+
+/// A clipboard in memory that can be told to fail.
+class TFakeClipboard final : public TClipboard {
+public:
+    std::optional<std::string> text;
+    std::optional<std::string> block;
+    bool broken = false;
+
+    bool SetContent(std::string_view plainText, std::string_view editorBlock) override {
+        if (broken)
+            return false;
+        text = std::string(plainText);
+        block = std::string(editorBlock);
+        return true;
+    }
+    bool HasText() const override { return text.has_value(); }
+    bool HasEditorBlock() const override { return block.has_value(); }
+    std::optional<std::string> Text() const override { return text; }
+    std::optional<std::string> EditorBlock() const override { return block; }
+    void SetPlainText(std::string plain) {
+        text = std::move(plain);
+        block.reset();
+    }
+};
+
+class SelectionTest : public ::testing::Test {
+protected:
+    SelectionTest() { editor.SetClipboard(&clipboard); }
+    TFakeClipboard clipboard;
+    TEditorEngine editor;
+};
+
+TEST_F(SelectionTest, ColumnModeCopiesCutsAndPastesARectangle) {
+    SetEditorText(editor, "ab^cdef\nghijkl\nmn|\nopqrst");
+    RunCommands(editor, "ecColumnSelect");
+    EXPECT_FALSE(editor.SelAvail()) << "a column of no width";
+    editor.SetSelection({0, 1}, {2, 3});
+    EXPECT_EQ(editor.SelText(), "bc\nhi\nn");
+    RunCommands(editor, "ecCut");
+    EXPECT_EQ(EditorText(editor), "a|def\ngjkl\nm\nopqrst");
+    EXPECT_EQ(clipboard.text, "bc\nhi\nn");
+
+    // Pasted as a column at the caret, padded where lines are short, and
+    // lines added at the end as needed.
+    RunCommands(editor, "ecEditorBottom ecLineEnd ecPaste");
+    EXPECT_EQ(EditorText(editor), "adef\ngjkl\nm\nopqrstbc\n      hi\n      n|");
+    RunCommands(editor, "ecUndo");
+    EXPECT_EQ(EditorText(editor), "adef\ngjkl\nm\nopqrst|");
+}
+
+TEST_F(SelectionTest, ColumnModeCountsDisplayColumnsOverTabs) {
+    SetEditorText(editor, "\tab^c\n0123456789|x");
+    RunCommands(editor, "ecColumnSelect");
+    editor.SetSelection({0, 1}, {1, 10});
+    const auto first = editor.SelectionOnLine(0);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->from, 8);
+    EXPECT_EQ(first->to, 10);
+    EXPECT_EQ(editor.SelText(), "ab\n89");
+}
+
+TEST_F(SelectionTest, LineModeTakesWholeLines) {
+    SetEditorText(editor, "one\nt^wo\nth|ree\nfour");
+    RunCommands(editor, "ecLineSelect ecCopy");
+    EXPECT_EQ(clipboard.text, "two\nthree\n");
+    const auto sel = editor.SelectionOnLine(2);
+    ASSERT_TRUE(sel.has_value());
+    EXPECT_TRUE(sel->throughLineEnd);
+    RunCommands(editor, "ecEditorTop ecPaste");
+    EXPECT_EQ(EditorText(editor), "two\nthree\n|one\ntwo\nthree\nfour");
+
+    SetEditorText(editor, "one\nt^wo\nth|ree");
+    RunCommands(editor, "ecLineSelect");
+    editor.DeleteSelection();
+    EXPECT_EQ(EditorText(editor), "|one");
+    SetEditorText(editor, "^one\nth|ree");
+    RunCommands(editor, "ecLineSelect");
+    editor.DeleteSelection();
+    EXPECT_EQ(EditorText(editor), "|");
+    EXPECT_EQ(editor.Lines().Count(), 1);
+    RunCommands(editor, "ecNormalSelect");
+    EXPECT_EQ(editor.SelectionMode(), TSelectionMode::smNormal);
+}
+
+TEST_F(SelectionTest, StreamSelectionsAcrossLines) {
+    SetEditorText(editor, "ab^c\nde\nf|gh");
+    EXPECT_EQ(editor.SelText(), "c\nde\nf");
+    const auto middle = editor.SelectionOnLine(1);
+    ASSERT_TRUE(middle.has_value());
+    EXPECT_EQ(middle->from, 0);
+    EXPECT_EQ(middle->to, 2);
+    EXPECT_TRUE(middle->throughLineEnd);
+    RunCommands(editor, "ecCut ecEditorBottom ecLineEnd ecPaste");
+    EXPECT_EQ(EditorText(editor), "abghc\nde\nf|");
+    // A selection only in the blanks past the end of a line is none.
+    SetEditorText(editor, "ab~~^~~|");
+    EXPECT_FALSE(editor.SelAvail());
+}
+
+TEST_F(SelectionTest, PasteTakesOutsideTextByTheFileRules) {
+    SetEditorText(editor, "x|y");
+    clipboard.SetPlainText("1\r\n2\r3\n");
+    RunCommands(editor, "ecPaste");
+    EXPECT_EQ(EditorText(editor), "x1\n2\n3\n|y");
+    RunCommands(editor, "ecUndo");
+    EXPECT_EQ(EditorText(editor), "x|y");
+    SetEditorText(editor, "ab~~|");
+    clipboard.SetPlainText("c");
+    RunCommands(editor, "ecPaste");
+    EXPECT_EQ(EditorText(editor), "ab  c|");
+}
+
+TEST_F(SelectionTest, EnabledStatesFollowTheRules) {
+    SetEditorText(editor, "a|b");
+    EXPECT_FALSE(editor.CanCut());
+    EXPECT_FALSE(editor.CanCopy());
+    EXPECT_FALSE(editor.CanPaste());
+    EXPECT_TRUE(editor.CanDelete());
+    EXPECT_TRUE(editor.CanSelectAll());
+    EXPECT_FALSE(editor.CanUndo());
+
+    clipboard.SetPlainText("t");
+    EXPECT_TRUE(editor.CanPaste());
+    RunCommands(editor, "ecSelRight 'x'");
+    EXPECT_TRUE(editor.CanUndo());
+
+    editor.SetReadOnly(true);
+    EXPECT_FALSE(editor.CanUndo());
+    EXPECT_FALSE(editor.CanPaste()) << "plain text only while editable";
+    RunCommands(editor, "ecSelLeft");
+    EXPECT_TRUE(editor.CanCut());
+    EXPECT_TRUE(editor.CanCopy());
+    RunCommands(editor, "ecCopy");
+    EXPECT_TRUE(editor.CanPaste()) << "the editor's own block also while read-only";
+    RunCommands(editor, "ecPaste ecCut");
+    EXPECT_EQ(EditorText(editor), "a|x^") << "enabled, but no effect";
+}
+
+TEST_F(SelectionTest, ClipboardFailuresAreReportedAndChangeNothing) {
+    SetEditorText(editor, "a^bc|d");
+    clipboard.broken = true;
+    try {
+        RunCommands(editor, "ecCut");
+        FAIL() << "no error";
+    } catch (const TClipboardError& error) {
+        EXPECT_STREQ(error.what(), "Clipboard copy operation failed");
+    }
+    EXPECT_EQ(EditorText(editor), "a^bc|d");
+
+    clipboard.broken = false;
+    clipboard.block = "not a block";
+    try {
+        RunCommands(editor, "ecPaste");
+        FAIL() << "no error";
+    } catch (const TClipboardError& error) {
+        EXPECT_STREQ(error.what(), "Clipboard paste operation failed.");
+    }
+    EXPECT_EQ(EditorText(editor), "a^bc|d");
+    EXPECT_FALSE(editor.Modified());
+}
+
+TEST_F(SelectionTest, DragAndDropMovesOrCopiesTheSelection) {
+    SetEditorText(editor, "ab^cd|ef\ngh");
+    editor.DropSelection({1, 1}, false);
+    EXPECT_EQ(EditorText(editor), "abef\ngcd|h");
+    RunCommands(editor, "ecUndo");
+    EXPECT_EQ(EditorText(editor), "ab^cd|ef\ngh");
+    editor.DropSelection({0, 6}, false);
+    EXPECT_EQ(EditorText(editor), "abefcd|\ngh");
+    SetEditorText(editor, "ab^cd|ef");
+    editor.DropSelection({0, 0}, true);
+    EXPECT_EQ(EditorText(editor), "cd|abcdef");
+    SetEditorText(editor, "ab^cde|f");
+    editor.DropSelection({0, 3}, false);
+    EXPECT_EQ(EditorText(editor), "ab^cde|f") << "dropping into itself does nothing";
+}
+
+TEST_F(SelectionTest, DoubleClickSelectsAWord) {
+    SetEditorText(editor, "ldi r16, 0x1F|");
+    editor.SelectWordAt({0, 5});
+    EXPECT_EQ(editor.SelText(), "r16");
+    editor.SelectWordAt({0, 13});
+    EXPECT_EQ(editor.SelText(), "0x1F");
+}
+
+} // namespace
+} // namespace quorvel

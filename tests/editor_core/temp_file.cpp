@@ -1,0 +1,32 @@
+#include "temp_file.h"
+
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace quorvel::testing {
+
+TTempFile::TTempFile() {
+    static std::atomic<int> counter{0};
+    path_ = (std::filesystem::temp_directory_path() /
+             ("quorvel-core-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
+                .string();
+}
+
+TTempFile::~TTempFile() {
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
+}
+
+void TTempFile::Write(std::string_view bytes) const {
+    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string TTempFile::Read() const {
+    std::ifstream in(path_, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace quorvel::testing
