@@ -1,0 +1,67 @@
+#include "widget/qt_clipboard.h"
+
+#include "widget/cp1252_text.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <memory>
+
+namespace quorvel {
+
+const char* const TQtClipboard::kEditorBlockFormat = "application/x-quorvel-editor-block";
+
+namespace {
+
+const QMimeData* ClipboardData() {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard ? clipboard->mimeData() : nullptr;
+}
+
+// Other programs put CR LF or CR between lines; the editor wants LF.
+QString WithLfBreaks(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+} // namespace
+
+bool TQtClipboard::SetContent(std::string_view plainText, std::string_view editorBlock) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return false;
+    auto data = std::make_unique<QMimeData>();
+    data->setText(Cp1252ToQString(plainText));
+    data->setData(QLatin1String(kEditorBlockFormat),
+                  QByteArray(editorBlock.data(), static_cast<qsizetype>(editorBlock.size())));
+    clipboard->setMimeData(data.release()); // the clipboard takes it over
+    return true;
+}
+
+bool TQtClipboard::HasText() const {
+    const QMimeData* data = ClipboardData();
+    return data && data->hasText();
+}
+
+bool TQtClipboard::HasEditorBlock() const {
+    const QMimeData* data = ClipboardData();
+    return data && data->hasFormat(QLatin1String(kEditorBlockFormat));
+}
+
+std::optional<std::string> TQtClipboard::Text() const {
+    const QMimeData* data = ClipboardData();
+    if (!data || !data->hasText())
+        return std::nullopt;
+    return QStringToCp1252(WithLfBreaks(data->text()));
+}
+
+std::optional<std::string> TQtClipboard::EditorBlock() const {
+    const QMimeData* data = ClipboardData();
+    if (!data || !data->hasFormat(QLatin1String(kEditorBlockFormat)))
+        return std::nullopt;
+    return data->data(QLatin1String(kEditorBlockFormat)).toStdString();
+}
+
+} // namespace quorvel

@@ -1,0 +1,472 @@
+#include "widget/source_edit.h"
+
+#include "widget/cp1252_text.h"
+#include "widget/editor_fonts.h"
+#include "widget/key_translation.h"
+#include "widget/source_edit_accessible.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QStyleHints>
+#include <QToolTip>
+
+#include <algorithm>
+#include <sstream>
+
+namespace quorvel {
+
+TSourceEdit::TSourceEdit(QWidget* parent)
+    : QAbstractScrollArea(parent), engine_(std::make_unique<TEditorEngine>()) {
+    InstallSourceEditAccessibility();
+    engine_->SetClipboard(&clipboard_);
+    engine_->AddListener(this);
+    engine_->OnKeyDown = [this](std::uint16_t& key, TShiftState shift) {
+        if (OnKeyDown)
+            OnKeyDown(key, shift);
+        keySwallowed_ = key == 0;
+    };
+
+    TEditorColours colours;
+    colours.text = palette().color(QPalette::WindowText);
+    colours.gutter = palette().color(QPalette::Button);
+    colours.gutterText = palette().color(QPalette::ButtonText);
+    colours.selectionBackground = palette().color(QPalette::Highlight);
+    colours.selectionText = palette().color(QPalette::HighlightedText);
+    painter_.SetColours(colours);
+    painter_.SetFonts(EditorTextFont(), EditorGutterFont());
+    setFont(painter_.TextFont());
+    Remeasure();
+
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setAttribute(Qt::WA_KeyCompression, false);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    verticalScrollBar()->setSingleStep(1);
+    connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this] { ShowScrollHint(); });
+    connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [] { QToolTip::hideText(); });
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        connect(clipboard, &QClipboard::dataChanged, this, &TSourceEdit::StateChanged);
+
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    caretBlink_.setInterval(std::max(100, flashTime / 2));
+    connect(&caretBlink_, &QTimer::timeout, this, [this] {
+        caretShown_ = !caretShown_;
+        viewport()->update(CellRect(engine_->CaretPos()).adjusted(-1, 0, 1, 0));
+    });
+    UpdateScrollBar();
+}
+
+TSourceEdit::~TSourceEdit() {
+    engine_->RemoveListener(this);
+    engine_->SetHighlighter(nullptr);
+}
+
+void TSourceEdit::ClearLines() {
+    engine_->Lines().Clear();
+    view_.leftColumn = 0;
+    engine_->SetTopLine(0);
+    viewport()->update();
+}
+
+void TSourceEdit::LoadFromFile(const std::filesystem::path& path) {
+    engine_->Lines().LoadFromFile(path.string());
+    view_.leftColumn = 0;
+    engine_->SetTopLine(0);
+    viewport()->update();
+}
+
+std::string TSourceEdit::SavedBytes() const {
+    std::ostringstream out;
+    engine_->Lines().WriteTo(out);
+    return std::move(out).str();
+}
+
+void TSourceEdit::SaveToFile(const std::filesystem::path& path) const {
+    engine_->Lines().SaveToFile(path.string());
+}
+
+void TSourceEdit::AppendLine(std::string_view cp1252Line) {
+    engine_->Lines().Add(cp1252Line);
+}
+
+int TSourceEdit::LineCount() const {
+    return engine_->Lines().Count();
+}
+
+std::string TSourceEdit::Line(int index) const {
+    return std::string(engine_->Lines()[index]);
+}
+
+bool TSourceEdit::Modified() const {
+    return engine_->Modified();
+}
+
+bool TSourceEdit::ReadOnly() const {
+    return engine_->ReadOnly();
+}
+
+void TSourceEdit::SetReadOnly(bool readOnly) {
+    engine_->SetReadOnly(readOnly);
+}
+
+bool TSourceEdit::InsertMode() const {
+    return engine_->InsertMode();
+}
+
+void TSourceEdit::SetInsertMode(bool insert) {
+    engine_->SetInsertMode(insert);
+}
+
+void TSourceEdit::CopyToClipboard() {
+    engine_->CopyToClipboard();
+}
+
+void TSourceEdit::CutToClipboard() {
+    engine_->CutToClipboard();
+}
+
+void TSourceEdit::PasteFromClipboard() {
+    engine_->PasteFromClipboard();
+}
+
+void TSourceEdit::SelectAll() {
+    engine_->SelectAll();
+}
+
+void TSourceEdit::Undo() {
+    engine_->Undo();
+}
+
+void TSourceEdit::DeleteSelection() {
+    engine_->DeleteSelection();
+}
+
+bool TSourceEdit::SelAvail() const {
+    return engine_->SelAvail();
+}
+
+bool TSourceEdit::CanCut() const {
+    return engine_->CanCut();
+}
+
+bool TSourceEdit::CanCopy() const {
+    return engine_->CanCopy();
+}
+
+bool TSourceEdit::CanPaste() const {
+    return engine_->CanPaste();
+}
+
+bool TSourceEdit::CanUndo() const {
+    return engine_->CanUndo();
+}
+
+void TSourceEdit::SetHighlighter(TCustomHighlighter* highlighter) {
+    engine_->SetHighlighter(highlighter);
+    Remeasure();
+    viewport()->update();
+}
+
+TCustomHighlighter* TSourceEdit::Highlighter() const {
+    return engine_->Highlighter();
+}
+
+TTextPos TSourceEdit::PositionAt(const QPointF& viewportPoint) const {
+    const std::int32_t count = engine_->Lines().Count();
+    if (count == 0)
+        return {};
+    const std::int32_t line = std::clamp(view_.LineAt(viewportPoint.y()), 0, count - 1);
+    return {line, engine_->ByteColumn(line, view_.ColumnAt(viewportPoint.x()))};
+}
+
+QRect TSourceEdit::CellRect(TTextPos pos) const {
+    const qreal x = view_.ColumnX(engine_->DisplayColumn(pos.line, pos.column));
+    return QRectF(x, view_.LineY(pos.line), view_.charWidth, view_.lineHeight).toAlignedRect();
+}
+
+QSize TSourceEdit::sizeHint() const {
+    return {TViewGeometry::TextLeft() + static_cast<int>(81 * view_.charWidth),
+            25 * view_.lineHeight};
+}
+
+void TSourceEdit::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    TCaretLook caret;
+    caret.visible = hasFocus() && caretShown_;
+    caret.insertMode = engine_->InsertMode();
+    caret.dropMarker = dropTarget_;
+    painter_.Paint(painter, event->rect(), *engine_, view_, caret);
+}
+
+void TSourceEdit::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    view_.viewportSize = viewport()->size();
+    engine_->SetLinesInWindow(view_.FullRows());
+    UpdateScrollBar();
+    FollowCaretSideways();
+}
+
+void TSourceEdit::keyPressEvent(QKeyEvent* event) {
+    // Tab and Shift+Tab belong to the window's focus handling: the editor
+    // never inserts a tab for them.
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+        event->ignore();
+        return;
+    }
+    const TKeyPress press = TranslateKey(*event);
+    keySwallowed_ = false;
+    bool consumed = press.key != 0 && engine_->KeyDown(press.key, press.shift);
+    consumed = consumed || keySwallowed_;
+    if (!consumed) {
+        // Ctrl or Alt alone make a command chord, not a character; both
+        // together are AltGr on some systems and do type.
+        const bool ctrl = (press.shift & ssCtrl) != 0;
+        const bool alt = (press.shift & ssAlt) != 0;
+        const std::string typed = ctrl != alt ? std::string() : TypedCp1252(event->text());
+        if (typed.size() == 1)
+            engine_->TypeChar(typed.front());
+        else if (!typed.empty())
+            engine_->TypeText(typed);
+        consumed = !typed.empty();
+    }
+    if (consumed)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TSourceEdit::inputMethodEvent(QInputMethodEvent* event) {
+    const std::string typed = TypedCp1252(event->commitString());
+    if (!typed.empty())
+        engine_->TypeText(typed);
+    event->accept();
+}
+
+QVariant TSourceEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
+    const TTextPos caret = engine_->CaretPos();
+    switch (query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImCursorRectangle:
+        return CellRect(caret).translated(viewport()->pos());
+    case Qt::ImFont:
+        return painter_.TextFont();
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition:
+        return caret.line < engine_->Lines().Count()
+                   ? std::min<int>(caret.column,
+                                   static_cast<int>(engine_->Lines()[caret.line].size()))
+                   : 0;
+    case Qt::ImSurroundingText:
+        return caret.line < engine_->Lines().Count() ? Cp1252ToQString(engine_->Lines()[caret.line])
+                                                     : QString();
+    case Qt::ImCurrentSelection:
+        return Cp1252ToQString(engine_->SelText());
+    default:
+        return QAbstractScrollArea::inputMethodQuery(query);
+    }
+}
+
+bool TSourceEdit::InSelection(TTextPos pos) const {
+    if (!engine_->SelAvail())
+        return false;
+    const std::optional<TLineSelection> selection = engine_->SelectionOnLine(pos.line);
+    if (!selection)
+        return false;
+    const std::int32_t column = engine_->DisplayColumn(pos.line, pos.column);
+    return column >= selection->from && column < selection->to;
+}
+
+void TSourceEdit::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const TTextPos pos = PositionAt(event->position());
+    if (event->modifiers() & Qt::ShiftModifier) {
+        engine_->MoveCaretTo(pos, true);
+        selecting_ = true;
+    } else if (InSelection(pos)) {
+        dragPending_ = true;
+        dragStart_ = event->position().toPoint();
+    } else {
+        engine_->MoveCaretTo(pos, false);
+        selecting_ = true;
+    }
+}
+
+void TSourceEdit::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    const TTextPos pos = PositionAt(event->position());
+    if (selecting_) {
+        engine_->MoveCaretTo(pos, true);
+        return;
+    }
+    if (!dragPending_)
+        return;
+    if (!dropTarget_ && (event->position().toPoint() - dragStart_).manhattanLength() <
+                            QApplication::startDragDistance())
+        return;
+    dropTarget_ = pos;
+    viewport()->setCursor(Qt::DragMoveCursor);
+    viewport()->update();
+}
+
+void TSourceEdit::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const bool copy = (event->modifiers() & Qt::ControlModifier) != 0;
+    const std::optional<TTextPos> target = dropTarget_;
+    const bool clickInSelection = dragPending_ && !target;
+    selecting_ = false;
+    dragPending_ = false;
+    dropTarget_.reset();
+    viewport()->setCursor(Qt::IBeamCursor);
+    if (target) {
+        viewport()->update();
+        if (!InSelection(*target))
+            engine_->DropSelection(*target, copy);
+    } else if (clickInSelection) {
+        engine_->MoveCaretTo(PositionAt(event->position()), false);
+    }
+}
+
+void TSourceEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    selecting_ = false;
+    dragPending_ = false;
+    engine_->SelectWordAt(PositionAt(event->position()));
+}
+
+void TSourceEdit::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    RestartCaretBlink();
+}
+
+void TSourceEdit::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    caretBlink_.stop();
+    viewport()->update(CellRect(engine_->CaretPos()).adjusted(-1, 0, 1, 0));
+}
+
+void TSourceEdit::scrollContentsBy(int /*dx*/, int /*dy*/) {
+    if (syncingScrollBar_)
+        return;
+    engine_->SetTopLine(verticalScrollBar()->value());
+    view_.topLine = engine_->TopLine();
+    viewport()->update();
+}
+
+void TSourceEdit::EditorChanged(const TEditorChange& change) {
+    if (change.highlighterChanged)
+        Remeasure();
+    if (change.lineCountChanged || change.viewChanged)
+        UpdateScrollBar();
+    const std::int32_t leftBefore = view_.leftColumn;
+    if (change.caretMoved)
+        FollowCaretSideways();
+    if (change.highlighterChanged || change.viewChanged || leftBefore != view_.leftColumn) {
+        viewport()->update();
+    } else {
+        if (change.HasLines())
+            RepaintLines(change.firstLine, change.lineCountChanged
+                                               ? view_.topLine + view_.FullRows()
+                                               : change.lastLine);
+        if (change.caretMoved) {
+            // The lines that showed the caret or selection, and those that show it now.
+            RepaintLines(shownSelection_.first, shownSelection_.last);
+            const TTextPos begin =
+                engine_->SelAvail() ? engine_->BlockBegin() : engine_->CaretPos();
+            const TTextPos end = engine_->SelAvail() ? engine_->BlockEnd() : engine_->CaretPos();
+            shownSelection_ = {std::min(begin.line, engine_->CaretPos().line),
+                               std::max(end.line, engine_->CaretPos().line)};
+            RepaintLines(shownSelection_.first, shownSelection_.last);
+        }
+        if (change.bookmarksChanged)
+            viewport()->update(QRect(0, 0, TViewGeometry::kGutterWidth, viewport()->height()));
+    }
+    if (change.caretMoved)
+        RestartCaretBlink();
+    NotifyAccessibility(change);
+    if (change.caretMoved || change.statusChanged || change.bookmarksChanged || change.HasLines())
+        emit StateChanged();
+}
+
+void TSourceEdit::Remeasure() {
+    painter_.Measure(view_, engine_->Highlighter());
+    view_.viewportSize = viewport()->size();
+    engine_->SetLinesInWindow(view_.FullRows());
+}
+
+void TSourceEdit::UpdateScrollBar() {
+    view_.topLine = engine_->TopLine();
+    const std::int32_t count = engine_->Lines().Count();
+    syncingScrollBar_ = true;
+    QScrollBar* bar = verticalScrollBar();
+    // Commands may scroll further than the bar would, up to the last line on top.
+    bar->setRange(0, std::max({0, count - view_.FullRows(), view_.topLine}));
+    bar->setPageStep(view_.FullRows());
+    bar->setValue(view_.topLine);
+    syncingScrollBar_ = false;
+    view_.topLine = engine_->TopLine();
+}
+
+void TSourceEdit::FollowCaretSideways() {
+    const TTextPos caret = engine_->CaretPos();
+    const std::int32_t column = engine_->DisplayColumn(caret.line, caret.column);
+    const std::int32_t columns = view_.FullColumns();
+    if (column < view_.leftColumn)
+        view_.leftColumn = column;
+    else if (column >= view_.leftColumn + columns)
+        view_.leftColumn = column - columns + 1;
+}
+
+void TSourceEdit::RepaintLines(std::int32_t first, std::int32_t last) {
+    const std::int32_t from = std::max(first, view_.topLine);
+    const std::int32_t to = std::min(last, view_.topLine + view_.FullRows());
+    if (from > to)
+        return;
+    viewport()->update(
+        QRect(0, view_.LineY(from), viewport()->width(), (to - from + 1) * view_.lineHeight));
+}
+
+void TSourceEdit::RestartCaretBlink() {
+    caretShown_ = true;
+    if (hasFocus())
+        caretBlink_.start();
+    viewport()->update(CellRect(engine_->CaretPos()).adjusted(-1, 0, 1, 0));
+}
+
+void TSourceEdit::ShowScrollHint() {
+    const QScrollBar* bar = verticalScrollBar();
+    const QPoint at = bar->mapToGlobal(QPoint(0, bar->height() / 2)) - QPoint(90, 0);
+    QToolTip::showText(at, QStringLiteral("Zeile %1").arg(bar->sliderPosition() + 1), this);
+}
+
+void TSourceEdit::NotifyAccessibility(const TEditorChange& change) {
+    if (!QAccessible::isActive())
+        return;
+    if (change.HasLines() || change.lineCountChanged) {
+        QAccessibleTextUpdateEvent updated(this, SourceEditTextOffset(*this, {change.firstLine, 0}),
+                                           QString(), QString());
+        QAccessible::updateAccessibility(&updated);
+    }
+    if (change.caretMoved) {
+        QAccessibleTextCursorEvent moved(this, SourceEditTextOffset(*this, engine_->CaretPos()));
+        QAccessible::updateAccessibility(&moved);
+    }
+}
+
+} // namespace quorvel

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "widget/view_geometry.h"
+
+#include "core/editor_engine.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QRect>
+
+#include <array>
+#include <optional>
+
+namespace quorvel {
+
+/// The editor's own colours, used where the highlighter's styles say "none".
+struct TEditorColours {
+    QColor background{160, 160, 164}; // medium gray
+    QColor text{Qt::black};
+    QColor gutter{Qt::lightGray};
+    QColor gutterText{Qt::black};
+    QColor rightEdge{192, 192, 192}; // silver
+    QColor selectionBackground{Qt::darkBlue};
+    QColor selectionText{Qt::white};
+};
+
+/// How the caret shows: hidden while it blinks off or without focus, a thin
+/// bar in insert mode and a block in overwrite mode. A drag of the selection
+/// shows where it will drop.
+struct TCaretLook {
+    bool visible = false;
+    bool insertMode = true;
+    std::optional<TTextPos> dropMarker;
+};
+
+/// Paints the editor's visible lines: gutter with bookmarks, the text token by
+/// token in the highlighter's styles, selection, right edge and caret. Only
+/// the lines that meet the area to paint are scanned.
+class TSourceEditPainter {
+public:
+    TSourceEditPainter();
+
+    void SetFonts(const QFont& textFont, const QFont& gutterFont);
+    void SetColours(const TEditorColours& colours) { colours_ = colours; }
+    const TEditorColours& Colours() const { return colours_; }
+    const QFont& TextFont() const { return styledFonts_[0]; }
+
+    /// The geometry's cell size for the text font and the highlighter's
+    /// registered styles (the widest of them).
+    void Measure(TViewGeometry& view, const TCustomHighlighter* highlighter) const;
+
+    void Paint(QPainter& painter, const QRect& area, const TEditorEngine& engine,
+               const TViewGeometry& view, const TCaretLook& caret) const;
+
+    /// The fill colour: the background of the highlighter's whitespace record
+    /// in its current range, or the editor's own background.
+    QColor FillColour(const TCustomHighlighter* highlighter) const;
+
+private:
+    struct TLineContext;
+
+    void PaintGutter(QPainter& painter, const QRect& area, const TEditorEngine& engine,
+                     const TViewGeometry& view) const;
+    /// Paints one line and returns the fill colour in force after it.
+    QColor PaintLine(QPainter& painter, const TEditorEngine& engine, const TViewGeometry& view,
+                     std::int32_t line) const;
+    void PaintRun(QPainter& painter, const TLineContext& context, std::int32_t start,
+                  std::string_view text, const QColor& foreground, const QColor& background,
+                  TFontStyles styles) const;
+    void PaintCells(QPainter& painter, const TLineContext& context, std::int32_t start,
+                    std::string_view text, const QColor& foreground, const QColor& background,
+                    TFontStyles styles) const;
+    void PaintCaret(QPainter& painter, const TEditorEngine& engine, const TViewGeometry& view,
+                    const TCaretLook& caret) const;
+
+    TEditorColours colours_;
+    std::array<QFont, 16> styledFonts_; // by font-style bits
+    QFont gutterFont_;
+};
+
+} // namespace quorvel

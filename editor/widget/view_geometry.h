@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QPointF>
+#include <QSize>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace quorvel {
+
+/// Where things are on the editor's viewport: the gutter, the narrow margin
+/// beside it, then the text in fixed-width cells from the top line and the
+/// left column on.
+struct TViewGeometry {
+    static constexpr int kGutterWidth = 30;
+    static constexpr int kMarginWidth = 2;
+    static constexpr int kRightEdgeColumn = 80;
+
+    qreal charWidth = 8;
+    int lineHeight = 16;
+    int ascent = 12;
+    std::int32_t topLine = 0;
+    std::int32_t leftColumn = 0; ///< display column at the text's left edge
+    QSize viewportSize;
+
+    static constexpr int TextLeft() { return kGutterWidth + kMarginWidth; }
+    qreal ColumnX(std::int32_t displayColumn) const {
+        return TextLeft() + (displayColumn - leftColumn) * charWidth;
+    }
+    int LineY(std::int32_t line) const { return (line - topLine) * lineHeight; }
+    /// Whole rows that fit; at least one.
+    std::int32_t FullRows() const { return std::max(1, viewportSize.height() / lineHeight); }
+    /// Whole columns that fit; at least one.
+    std::int32_t FullColumns() const {
+        return std::max(1, static_cast<int>((viewportSize.width() - TextLeft()) / charWidth));
+    }
+    /// The line under a vertical position (may lie outside the document).
+    std::int32_t LineAt(qreal y) const {
+        return topLine + static_cast<std::int32_t>(std::floor(y / lineHeight));
+    }
+    /// The display column whose left edge is nearest to a horizontal position.
+    std::int32_t ColumnAt(qreal x) const {
+        const auto cells =
+            static_cast<std::int32_t>(std::floor((x - TextLeft()) / charWidth + 0.5));
+        return std::max(0, leftColumn + cells);
+    }
+};
+
+} // namespace quorvel

@@ -1,0 +1,432 @@
+// The editor widget driven by real key, mouse and input-method events on an
+// offscreen display.
+#include "stub_highlighter.h"
+
+#include "widget/qt_clipboard.h"
+#include "widget/source_edit.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QClipboard>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QtTest>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <vector>
+
+namespace quorvel {
+// Lets QCOMPARE show places.
+char* toString(const TTextPos& pos) {
+    return QTest::toString(QStringLiteral("(%1, %2)").arg(pos.line).arg(pos.column));
+}
+} // namespace quorvel
+
+using namespace quorvel;
+
+namespace {
+
+using TLinesList = std::vector<std::string>;
+
+TLinesList LinesOf(const TSourceEdit& edit) {
+    TLinesList lines;
+    for (int i = 0; i < edit.LineCount(); ++i)
+        lines.push_back(edit.Line(i));
+    return lines;
+}
+
+QString Joined(const TLinesList& lines) {
+    QStringList parts;
+    for (const std::string& line : lines)
+        parts << QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+    return parts.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+class SourceEditTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QWidget> window_;
+    TSourceEdit* edit_ = nullptr;
+
+    // A window holding one editor with these lines, caret at the start, focused.
+    void Open(const TLinesList& lines) {
+        window_ = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(window_.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        edit_ = new TSourceEdit(window_.get());
+        layout->addWidget(edit_);
+        for (const std::string& line : lines)
+            edit_->AppendLine(line);
+        window_->resize(800, 400);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        window_->activateWindow();
+        edit_->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    }
+
+    QPoint CellCentre(TTextPos pos) const { return edit_->CellRect(pos).center(); }
+    QPoint CellLeft(TTextPos pos) const {
+        const QRect cell = edit_->CellRect(pos);
+        return {cell.left() + 1, cell.center().y()};
+    }
+
+    void MoveMouse(QPoint to, Qt::KeyboardModifiers modifiers = {}) {
+        QMouseEvent move(QEvent::MouseMove, to, edit_->viewport()->mapToGlobal(to), Qt::NoButton,
+                         Qt::LeftButton, modifiers);
+        QApplication::sendEvent(edit_->viewport(), &move);
+    }
+
+    TTextPos Caret() const { return edit_->Engine().CaretPos(); }
+
+private slots:
+    void cleanup() {
+        window_.reset();
+        edit_ = nullptr;
+    }
+
+    void typingInsertsCodePage1252Text() {
+        Open({});
+        QTest::keyClicks(edit_, "ldi r16, ");
+        // Keys of other layouts: the key code says little, the text is typed.
+        for (const QString& typed :
+             {QString::fromUtf8("ä"), QString::fromUtf8("€"), QString::fromUtf8("ж")}) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+            QApplication::sendEvent(edit_, &press);
+        }
+        QCOMPARE(Joined(LinesOf(*edit_)), QString::fromLatin1("ldi r16, \xE4\x80?"));
+        QCOMPARE(Caret(), (TTextPos{0, 12}));
+        QVERIFY(edit_->Modified());
+    }
+
+    void keysRunTheirCommands_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caretLine");
+        QTest::addColumn<int>("caretColumn");
+        // Each starts on "abc def" / "ghi" with the caret on line 0, column 4.
+        QTest::newRow("right") << int(Qt::Key_Right) << 0 << "abc def|ghi" << 0 << 5;
+        QTest::newRow("end") << int(Qt::Key_End) << 0 << "abc def|ghi" << 0 << 7;
+        QTest::newRow("home") << int(Qt::Key_Home) << 0 << "abc def|ghi" << 0 << 0;
+        QTest::newRow("down") << int(Qt::Key_Down) << 0 << "abc def|ghi" << 1 << 4;
+        QTest::newRow("ctrl end") << int(Qt::Key_End) << int(Qt::ControlModifier) << "abc def|ghi"
+                                  << 1 << 3;
+        QTest::newRow("ctrl left")
+            << int(Qt::Key_Left) << int(Qt::ControlModifier) << "abc def|ghi" << 0 << 0;
+        QTest::newRow("backspace") << int(Qt::Key_Backspace) << 0 << "abcdef|ghi" << 0 << 3;
+        QTest::newRow("enter trims the blank")
+            << int(Qt::Key_Return) << 0 << "abc|def|ghi" << 1 << 0;
+        QTest::newRow("insert toggles mode only")
+            << int(Qt::Key_Insert) << 0 << "abc def|ghi" << 0 << 4;
+        QTest::newRow("tab is left to the window")
+            << int(Qt::Key_Tab) << 0 << "abc def|ghi" << 0 << 4;
+        QTest::newRow("shift tab too")
+            << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "abc def|ghi" << 0 << 4;
+        QTest::newRow("ctrl y deletes the line")
+            << int(Qt::Key_Y) << int(Qt::ControlModifier) << "ghi" << 0 << 0;
+    }
+    void keysRunTheirCommands() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        QFETCH(int, caretLine);
+        QFETCH(int, caretColumn);
+        Open({"abc def", "ghi"});
+        edit_->Engine().MoveCaretTo({0, 4});
+        QTest::keyClick(edit_, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(Joined(LinesOf(*edit_)), text);
+        QCOMPARE(Caret(), (TTextPos{caretLine, caretColumn}));
+        QVERIFY(edit_->hasFocus());
+    }
+
+    void insertKeySwitchesToOverwrite() {
+        Open({"abc"});
+        QTest::keyClick(edit_, Qt::Key_Insert);
+        QVERIFY(!edit_->InsertMode());
+        QTest::keyClicks(edit_, "xy");
+        QCOMPARE(edit_->Line(0), std::string("xyc"));
+    }
+
+    void shiftArrowsSelect() {
+        Open({"abc def"});
+        QSignalSpy changed(edit_, &TSourceEdit::StateChanged);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(edit_, Qt::Key_Right, Qt::ShiftModifier);
+        QVERIFY(edit_->SelAvail());
+        QCOMPARE(edit_->Engine().SelText(), std::string("abc"));
+        QVERIFY(edit_->CanCopy());
+        QVERIFY(changed.count() >= 3);
+    }
+
+    void readOnlyKeepsTextButMovesCaret() {
+        Open({"abc"});
+        edit_->SetReadOnly(true);
+        QTest::keyClicks(edit_, "xy");
+        QTest::keyClick(edit_, Qt::Key_Return);
+        QTest::keyClick(edit_, Qt::Key_End);
+        QTest::keyClick(edit_, Qt::Key_Backspace);
+        QCOMPARE(Joined(LinesOf(*edit_)), QString("abc"));
+        QCOMPARE(Caret(), (TTextPos{0, 3}));
+        QVERIFY(!edit_->Modified());
+    }
+
+    void keyDownHookRunsFirstAndMaySwallow() {
+        Open({"abc"});
+        std::vector<std::pair<int, int>> seen;
+        edit_->OnKeyDown = [&](std::uint16_t& key, TShiftState shift) {
+            seen.emplace_back(key, shift);
+            if (key == 'Q')
+                key = 0;
+        };
+        QTest::keyClick(edit_, Qt::Key_Insert);
+        QTest::keyClick(edit_, Qt::Key_Q);
+        QTest::keyClick(edit_, 'Z', Qt::ShiftModifier);
+        // The Shift key itself comes by too, as on other systems.
+        const std::vector<std::pair<int, int>> expected = {
+            {vk::Insert, 0}, {'Q', 0}, {16, ssShift}, {'Z', ssShift}};
+        QVERIFY(seen == expected);
+        // "q" was swallowed, "Z" typed (overwriting, since Insert reached the table).
+        QCOMPARE(QString::fromStdString(edit_->Line(0)), QString("Zbc"));
+    }
+
+    void windowShortcutsWinOverTheKeyTable() {
+        Open({"abc"});
+        auto* newDocument = new QAction(window_.get());
+        newDocument->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+        window_->addAction(newDocument);
+        QSignalSpy triggered(newDocument, &QAction::triggered);
+        QTest::keyClick(edit_, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(triggered.count(), 1);
+        QCOMPARE(edit_->LineCount(), 1); // no line inserted by the editor's Ctrl+N
+
+        QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Delete, Qt::NoModifier);
+        override.ignore();
+        QApplication::sendEvent(edit_, &override);
+        QVERIFY(!override.isAccepted());
+    }
+
+    void inputMethodCommitsAreTyped() {
+        Open({""});
+        QInputMethodEvent compose;
+        compose.setCommitString(QString::fromUtf8("é😀"));
+        QApplication::sendEvent(edit_, &compose);
+        QCOMPARE(edit_->Line(0), std::string("\xE9?"));
+        const QRect caret =
+            static_cast<QWidget*>(edit_)->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QVERIFY(caret.isValid());
+    }
+
+    void clickPlacesCaretAlsoPastTheEnd() {
+        Open({"abc", "defgh"});
+        QTest::mouseClick(edit_->viewport(), Qt::LeftButton, {}, CellLeft({1, 2}));
+        QCOMPARE(Caret(), (TTextPos{1, 2}));
+        QTest::mouseClick(edit_->viewport(), Qt::LeftButton, {}, CellLeft({0, 10}));
+        QCOMPARE(Caret(), (TTextPos{0, 10}));
+        QTest::mouseClick(edit_->viewport(), Qt::LeftButton, Qt::ShiftModifier, CellLeft({1, 3}));
+        QCOMPARE(edit_->Engine().SelectionAnchor(), (TTextPos{0, 10}));
+        QCOMPARE(Caret(), (TTextPos{1, 3}));
+        QVERIFY(edit_->SelAvail());
+    }
+
+    void dragSelectsInTheSelectionMode_data() {
+        QTest::addColumn<int>("modeKey"); // Ctrl+Shift+<key> chooses the mode
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("stream") << int(Qt::Key_N) << "bcdef\n01234\nwxyz";
+        QTest::newRow("column") << int(Qt::Key_C) << "bcd\n123\nxyz";
+        QTest::newRow("line") << int(Qt::Key_L) << "abcdef\n01234\nwxyz\n";
+    }
+    void dragSelectsInTheSelectionMode() {
+        QFETCH(int, modeKey);
+        QFETCH(QString, selected);
+        Open({"abcdef", "01234", "wxyz"});
+        QTest::keyClick(edit_, Qt::Key(modeKey), Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::mousePress(edit_->viewport(), Qt::LeftButton, {}, CellLeft({0, 1}));
+        MoveMouse(CellLeft({1, 3}));
+        MoveMouse(CellLeft({2, 4}));
+        QTest::mouseRelease(edit_->viewport(), Qt::LeftButton, {}, CellLeft({2, 4}));
+        QCOMPARE(QString::fromStdString(edit_->Engine().SelText()), selected);
+    }
+
+    void doubleClickSelectsAWord() {
+        Open({"  ldi r16,0x1F"});
+        QTest::mouseDClick(edit_->viewport(), Qt::LeftButton, {}, CellCentre({0, 3}));
+        QCOMPARE(edit_->Engine().SelText(), std::string("ldi"));
+    }
+
+    void draggingTheSelectionMovesOrCopiesIt_data() {
+        QTest::addColumn<bool>("copy");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("move") << false << " defabc";
+        QTest::newRow("copy with ctrl") << true << "abc defabc";
+    }
+    void draggingTheSelectionMovesOrCopiesIt() {
+        QFETCH(bool, copy);
+        QFETCH(QString, text);
+        Open({"abc def"});
+        edit_->Engine().SetSelection({0, 0}, {0, 3});
+        const Qt::KeyboardModifiers modifiers = copy ? Qt::ControlModifier : Qt::NoModifier;
+        QTest::mousePress(edit_->viewport(), Qt::LeftButton, modifiers, CellCentre({0, 1}));
+        MoveMouse(CellLeft({0, 5}), modifiers);
+        MoveMouse(CellLeft({0, 7}), modifiers);
+        QTest::mouseRelease(edit_->viewport(), Qt::LeftButton, modifiers, CellLeft({0, 7}));
+        QCOMPARE(Joined(LinesOf(*edit_)), text);
+    }
+
+    void clipboardRoundTripKeepsColumnBlocks() {
+        Open({"abcd", "efgh", "ijkl"});
+        QTest::keyClick(edit_, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        edit_->Engine().SetSelection({0, 1}, {1, 3});
+        edit_->CopyToClipboard();
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data);
+        QCOMPARE(data->text(), QString("bc\nfg"));
+        QVERIFY(data->hasFormat(TQtClipboard::kEditorBlockFormat));
+        QVERIFY(edit_->CanPaste());
+
+        edit_->Engine().MoveCaretTo({1, 4});
+        edit_->PasteFromClipboard();
+        QCOMPARE(Joined(LinesOf(*edit_)), QString("abcd|efghbc|ijklfg"));
+
+        QTest::keyClick(edit_, Qt::Key_Z, Qt::ControlModifier); // the table's undo
+        QCOMPARE(Joined(LinesOf(*edit_)), QString("abcd|efgh|ijkl"));
+    }
+
+    void cutAndPasteOfPlainTextFromOtherPrograms() {
+        Open({"abc def"});
+        edit_->Engine().SetSelection({0, 0}, {0, 4});
+        edit_->CutToClipboard();
+        QCOMPARE(edit_->Line(0), std::string("def"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("abc "));
+
+        QGuiApplication::clipboard()->setText(QString::fromUtf8("x\r\ny€\rz"));
+        QVERIFY(edit_->CanPaste());
+        edit_->Engine().MoveCaretTo({0, 3});
+        edit_->PasteFromClipboard();
+        QCOMPARE(Joined(LinesOf(*edit_)), QString::fromLatin1("defx|y\x80|z"));
+    }
+
+    void wheelAndScrollBarMoveTheView() {
+        TLinesList lines;
+        for (int i = 0; i < 500; ++i)
+            lines.push_back("line " + std::to_string(i));
+        Open(lines);
+        QWheelEvent wheel(QPointF(100, 100), edit_->viewport()->mapToGlobal(QPointF(100, 100)),
+                          QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(edit_->viewport(), &wheel);
+        QVERIFY(edit_->Engine().TopLine() > 0);
+
+        QTest::keyClick(edit_, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(Caret().line, 499);
+        QVERIFY(edit_->Engine().TopLine() > 400);
+        QCOMPARE(edit_->verticalScrollBar()->value(), edit_->Engine().TopLine());
+
+        edit_->verticalScrollBar()->setValue(10);
+        QCOMPARE(edit_->Engine().TopLine(), 10);
+    }
+
+    void viewFollowsTheCaretSideways() {
+        Open({std::string(300, 'x')});
+        QTest::keyClick(edit_, Qt::Key_End);
+        QVERIFY(edit_->LeftColumn() > 0);
+        QVERIFY(edit_->CellRect(Caret()).right() <= edit_->viewport()->width());
+        QTest::keyClick(edit_, Qt::Key_Home);
+        QCOMPARE(edit_->LeftColumn(), 0);
+    }
+
+    void paintsTokensInTheirStyleAndTheFillColour() {
+        Open({"xx ldi r16", "", "\x81"});
+        TStubHighlighter highlighter;
+        highlighter.Plain().SetBackground(0xFF0000); // blue fill
+        edit_->SetHighlighter(&highlighter);
+        edit_->Engine().MoveCaretTo({1, 0});
+        const QImage image = edit_->viewport()->grab().toImage();
+
+        // The keyword's cells: yellow background, some red glyph pixels.
+        const QRect keyword = edit_->CellRect({0, 3}).united(edit_->CellRect({0, 5}));
+        QCOMPARE(image.pixelColor(keyword.left() + 1, keyword.top()), QColor(255, 255, 0));
+        bool red = false;
+        for (int x = keyword.left(); x <= keyword.right(); ++x)
+            for (int y = keyword.top(); y <= keyword.bottom(); ++y)
+                red = red || image.pixelColor(x, y) == QColor(255, 0, 0);
+        QVERIFY(red);
+        // Plain text with none colours: the fill colour behind the editor's text colour.
+        QCOMPARE(image.pixelColor(edit_->CellRect({0, 0}).topLeft()), QColor(0, 0, 255));
+        // Behind the end of a line, below the last line and in the margin: the fill colour.
+        QCOMPARE(image.pixelColor(edit_->CellRect({0, 40}).center()), QColor(0, 0, 255));
+        QCOMPARE(image.pixelColor(100, image.height() - 2), QColor(0, 0, 255));
+        QCOMPARE(image.pixelColor(TViewGeometry::kGutterWidth, 2), QColor(0, 0, 255));
+        // The gutter in the button colour, the right edge at column 80 in silver.
+        QCOMPARE(image.pixelColor(5, image.height() - 2), edit_->palette().color(QPalette::Button));
+        const QRect edge = edit_->CellRect({0, 80});
+        QCOMPARE(image.pixelColor(edge.left(), edge.bottom() + 40), QColor(192, 192, 192));
+        // An undefined code page byte shows as a box, not as nothing.
+        const QRect boxed = edit_->CellRect({2, 0});
+        bool drawn = false;
+        for (int x = boxed.left(); x <= boxed.right(); ++x)
+            for (int y = boxed.top(); y <= boxed.bottom(); ++y)
+                drawn = drawn || image.pixelColor(x, y) != QColor(0, 0, 255);
+        QVERIFY(drawn);
+
+        highlighter.SetEnabled(false);
+        const QImage plain = edit_->viewport()->grab().toImage();
+        QCOMPARE(plain.pixelColor(keyword.left() + 1, keyword.top()), QColor(160, 160, 164));
+        edit_->SetHighlighter(nullptr);
+    }
+
+    void accessibleTextShowsDocumentAndCaret() {
+        Open({"abc", "de"});
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit_);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::EditableText);
+        QAccessibleTextInterface* text = accessible->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), 6);
+        QCOMPARE(text->text(0, 6), QString("abc\nde"));
+        QCOMPARE(text->text(2, 5), QString("c\nd"));
+
+        QTest::keyClick(edit_, Qt::Key_Down);
+        QTest::keyClick(edit_, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(text->cursorPosition(), 5);
+        QCOMPARE(text->selectionCount(), 1);
+        int start = -1;
+        int end = -1;
+        text->selection(0, &start, &end);
+        QCOMPARE(start, 4);
+        QCOMPARE(end, 5);
+
+        text->setCursorPosition(2);
+        QCOMPARE(Caret(), (TTextPos{0, 2}));
+        text->setSelection(0, 1, 5);
+        QCOMPARE(edit_->Engine().SelText(), std::string("bc\nd"));
+        QVERIFY(accessible->state().multiLine);
+    }
+
+    void linesOperationsOfTheWindow() {
+        Open({});
+        const QString path = QDir::temp().filePath("quorvel_widget_lines.asm");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("a\nb\x81\n");
+        file.close();
+        edit_->SetReadOnly(true);
+        edit_->LoadFromFile(path.toStdString());
+        QCOMPARE(Joined(LinesOf(*edit_)), QString::fromLatin1("a|b\x81"));
+        edit_->AppendLine("c");
+        QCOMPARE(edit_->SavedBytes(), std::string("a\nb\x81\nc\n"));
+        QVERIFY(!edit_->Modified());
+        edit_->ClearLines();
+        QCOMPARE(edit_->LineCount(), 0);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 edit_->LoadFromFile("/nonexistent/quorvel/file.asm"));
+        QFile::remove(path);
+    }
+};
+
+QTEST_MAIN(SourceEditTest)
+#include "source_edit_test.moc"
