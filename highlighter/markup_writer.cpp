@@ -47,13 +47,13 @@ private:
     void OpenNamed(int depth, TTag tag, std::string_view name) {
         // The reader takes everything up to the next double quote as the name,
         // CR included; only a NUL would cut the text short.
-        CheckReadable(name, "NUL", '\0', tag, name);
+        CheckReadable("name", name, "NUL", '\0', tag);
         Line(depth, {"<", TagName(tag), " Name=\"", EncodeEntities(name), "\">"});
     }
 
     void Value(int depth, TTag tag, std::string_view value) {
-        CheckReadable(value, "carriage return", '\r', tag, value);
-        CheckReadable(value, "NUL", '\0', tag, value);
+        CheckReadable("value", value, "carriage return", '\r', tag);
+        CheckReadable("value", value, "NUL", '\0', tag);
         Line(depth, {"<", TagName(tag), ">", EncodeEntities(value), "</", TagName(tag), ">"});
     }
 
@@ -61,17 +61,20 @@ private:
 
     /// The reader rejects a value holding a CR and ends the text at a NUL:
     /// such markup is refused here rather than written unreadable.
-    void CheckReadable(std::string_view text, std::string_view what, char c, TTag tag,
-                       std::string_view shown) const {
+    void CheckReadable(std::string_view part, std::string_view text, std::string_view what, char c,
+                       TTag tag) const {
         if (text.find(c) == std::string_view::npos)
             return;
-        std::string quoted(shown.substr(0, 40));
-        for (char& q : quoted)
-            if (q == '\r' || q == '\n' || q == '\0')
-                q = ' ';
-        throw ERuleMarkupError("Cannot write rule markup: the " + std::string(what) +
-                               " in element " + std::string(TagName(tag)) + " (\"" + quoted +
-                               "\") could not be read back.");
+        // The message stays on one line: the text is shown shortened, with
+        // line breaks and NULs as blanks.
+        std::string shown(text.substr(0, 40));
+        for (char& s : shown)
+            if (s == '\r' || s == '\n' || s == '\0')
+                s = ' ';
+        throw ERuleMarkupError("Cannot write rule markup: the " + std::string(part) +
+                               " of element " + std::string(TagName(tag)) + " (\"" + shown +
+                               "\") contains a " + std::string(what) +
+                               " and could not be read back.");
     }
 
     void WriteInfo(const TInfo& info) {

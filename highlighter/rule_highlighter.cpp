@@ -1,7 +1,9 @@
 #include "rule_highlighter.h"
 
 #include "editor/core/line_breaks.h"
+#include "symbol_match.h"
 
+#include <algorithm>
 #include <cassert>
 #include <sstream>
 
@@ -78,7 +80,11 @@ void TRuleHighlighter::StartLine(std::string_view line, std::int32_t lineIndex) 
     lineIndex_ = lineIndex;
     // The case map of the range current at the line's start holds for the
     // whole line, also where the line passes into another range.
-    mappedLine_.resize(line.size() + 1);
+    // The buffer only grows: behind the NUL it keeps readable bytes for the
+    // scanner's eight-byte steps, and a shorter line costs no fill.
+    const std::size_t needed = line.size() + 1 + TRuleRange::kScanPadding;
+    if (mappedLine_.size() < needed)
+        mappedLine_.resize(std::max(needed, 2 * mappedLine_.size()));
     currentRange_->MapText(line, mappedLine_.data());
     mappedLine_[line.size()] = '\0';
     run_ = 0;
@@ -103,23 +109,39 @@ void TRuleHighlighter::NextToken() {
         currentRange_ = range;
     }
 
+    // The entry's matcher by its kind: the same rules as its TryMatch, called
+    // directly. Only a symbol of a tree can open or close a range.
     TRuleSymbol* symbol = nullptr;
-    if (range->SymbolTable(line[run_])->TryMatch(*this, symbol)) {
-        tokenSymbol_ = symbol;
+    const unsigned char first = line[run_];
+    bool matched = false;
+    switch (range->EntryKind(first)) {
+    case TEntryKind::ekDelimiter:
+        matched = range->DelimiterEntry()->Match(*this, symbol);
+        break;
+    case TEntryKind::ekPlain:
+        matched = range->PlainEntry()->Match(*this, symbol);
+        break;
+    case TEntryKind::ekNumber:
+        matched = range->NumberEntry()->Match(*this, symbol);
+        break;
+    case TEntryKind::ekSymbols:
+        matched = static_cast<const TSymbols*>(range->SymbolTable(first))->Match(*this, symbol);
         // The closing entry is tested first: where a text both closes this
         // range and opens a sub-range, it closes.
-        if (symbol == range->CloseEntry())
-            currentRange_ = range->Parent();
-        else if (symbol->TargetRange != nullptr)
-            currentRange_ = symbol->TargetRange;
+        if (matched) {
+            if (symbol == range->CloseEntry())
+                currentRange_ = range->Parent();
+            else if (symbol->TargetRange != nullptr)
+                currentRange_ = symbol->TargetRange;
+        }
+        break;
+    }
+    if (matched) {
+        tokenSymbol_ = symbol;
     } else {
         tokenSymbol_ = range->DefaultSymbol();
         // NUL is a delimiter of every prepared range, so the run ends.
-        const TCharSet& delimiters = range->DelimiterChars;
-        std::int32_t run = run_;
-        while (!delimiters.Contains(line[run]))
-            ++run;
-        run_ = run;
+        run_ = range->NextDelimiter(line, run_);
     }
     // Only the single token of an empty line may be empty.
     assert(run_ > tokenBegin_ || line[tokenBegin_] == 0);

@@ -109,6 +109,8 @@ void TRuleRange::Prepare(TRuleRange* parent) {
     // NUL ends every mapped line, so every word and number ends.
     for (const unsigned char c : {0, 10, 13, 32})
         DelimiterChars.Include(c);
+    for (unsigned code = 0; code < 256; ++code)
+        delimiterBytes_[code] = DelimiterChars.Contains(static_cast<unsigned char>(code)) ? 1 : 0;
 
     // The last occurrence of a word decides its style.
     for (const std::unique_ptr<TKeywordGroup>& group : kw_)
@@ -137,6 +139,7 @@ void TRuleRange::Prepare(TRuleRange* parent) {
         if (trees[code] != nullptr) {
             trees[code]->Pack();
             symbolTable_[code] = trees[code];
+            entryKinds_[code] = TEntryKind::ekSymbols;
         }
     }
 
@@ -145,12 +148,16 @@ void TRuleRange::Prepare(TRuleRange* parent) {
         const auto c = static_cast<unsigned char>(code);
         if (symbolTable_[c] != nullptr)
             continue;
-        if (DelimiterChars.Contains(c))
+        if (DelimiterChars.Contains(c)) {
             symbolTable_[c] = delimiterEntry_.get();
-        else if (c >= '0' && c <= '9')
+            entryKinds_[c] = TEntryKind::ekDelimiter;
+        } else if (c >= '0' && c <= '9') {
             symbolTable_[c] = numberEntry_.get();
-        else
+            entryKinds_[c] = TEntryKind::ekNumber;
+        } else {
             symbolTable_[c] = plainEntry_.get();
+            entryKinds_[c] = TEntryKind::ekPlain;
+        }
     }
     prepared_ = true;
 }
@@ -206,6 +213,7 @@ void TRuleRange::Unprepare() {
     numberEntry_.reset();
     trees_.clear();
     symbolTable_.fill(nullptr);
+    entryKinds_.fill(TEntryKind::ekPlain);
     for (const std::unique_ptr<TRuleRange>& sub : range_)
         sub->Unprepare();
     closeEntry_ = nullptr;

@@ -6,6 +6,8 @@
 #include "symbol_lookup.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -106,6 +108,22 @@ public:
     const TDefaultTermSymbols* DelimiterEntry() const { return delimiterEntry_.get(); }
     /// The lookup entry of a mapped character; valid while prepared.
     const TAbstractSymbol* SymbolTable(unsigned char c) const { return symbolTable_[c]; }
+    /// The kind of `SymbolTable(c)`.
+    TEntryKind EntryKind(unsigned char c) const { return entryKinds_[c]; }
+    /// Index of the first delimiter at or after `from` in a mapped line whose
+    /// NUL is followed by at least `kScanPadding` readable bytes.
+    std::int32_t NextDelimiter(const unsigned char* line, std::int32_t from) const {
+        // Eight bytes per step without a branch per byte: the end of a word is
+        // then one count of trailing zeros, not a mispredicted loop exit.
+        for (;; from += 8) {
+            unsigned mask = 0;
+            for (unsigned k = 0; k < 8; ++k)
+                mask |= static_cast<unsigned>(delimiterBytes_[line[from + k]]) << k;
+            if (mask != 0)
+                return from + std::countr_zero(mask);
+        }
+    }
+    static constexpr std::int32_t kScanPadding = 8;
 
 private:
     static constexpr unsigned char AsciiUpper(unsigned char c) {
@@ -138,6 +156,9 @@ private:
     std::unique_ptr<TDefaultTermSymbols> delimiterEntry_;
     std::vector<std::unique_ptr<TSymbols>> trees_;
     std::array<const TAbstractSymbol*, 256> symbolTable_{};
+    std::array<TEntryKind, 256> entryKinds_{};
+    /// `DelimiterChars` as one byte per code (1: delimiter), for `NextDelimiter`.
+    std::array<std::uint8_t, 256> delimiterBytes_{};
 };
 
 } // namespace quorvel

@@ -1,23 +1,10 @@
 #include "symbol_lookup.h"
 
-#include "rule_highlighter.h"
+#include "symbol_match.h"
 
-#include <cassert>
 #include <deque>
 
 namespace quorvel {
-
-const unsigned char* TAbstractSymbol::MappedLine(const TRuleHighlighter& scanner) {
-    return reinterpret_cast<const unsigned char*>(scanner.mappedLine_.data());
-}
-
-std::int32_t& TAbstractSymbol::Run(TRuleHighlighter& scanner) {
-    return scanner.run_;
-}
-
-const TCharSet& TAbstractSymbol::Delimiters(const TRuleHighlighter& scanner) {
-    return scanner.currentRange_->DelimiterChars;
-}
 
 void TSymbolList::Add(std::unique_ptr<TSymbolNode> node) {
     nodes_.push_back(std::move(node));
@@ -82,67 +69,19 @@ void TSymbols::Pack() {
 }
 
 bool TSymbols::TryMatch(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const {
-    assert(!packed_.empty() && "TSymbols::Pack must follow the last AddPath");
-    const unsigned char* const line = MappedLine(scanner);
-    std::int32_t p = Run(scanner);
-    const TPackedNode* const nodes = packed_.data();
-    const TPackedNode* node = nodes;
-    // The walk follows the input as deep as the tree allows; the node where it
-    // stops decides alone, a shorter symbol on the way is never taken instead.
-    bool missed = false;
-    while (node->ChildCount != 0 && line[p] != 0) {
-        ++p;
-        const unsigned char c = line[p];
-        const TPackedNode* child = nodes + node->FirstChild;
-        const TPackedNode* const end = child + node->ChildCount;
-        while (child != end && child->Ch != c)
-            ++child;
-        if (child == end) {
-            missed = true;
-            break;
-        }
-        node = child;
-    }
-    if (node->Symbol == nullptr) {
-        Run(scanner) = p;
-        return false;
-    }
-    if (missed)
-        --p; // back onto the last character that matched
-    if (line[p] != 0)
-        ++p;
-    Run(scanner) = p;
-    if (node->EndRule == erAnyTerm || Delimiters(scanner).Contains(line[p])) {
-        symbol = node->Symbol;
-        return true;
-    }
-    return false;
+    return Match(scanner, symbol);
 }
 
 bool TNumberSymbols::TryMatch(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const {
-    const unsigned char* const line = MappedLine(scanner);
-    std::int32_t p = Run(scanner) + 1;
-    while (line[p] >= '0' && line[p] <= '9')
-        ++p;
-    Run(scanner) = p;
-    if (Delimiters(scanner).Contains(line[p])) {
-        symbol = Symbol.get();
-        return true;
-    }
-    return false;
+    return Match(scanner, symbol);
 }
 
 bool TDefaultTermSymbols::TryMatch(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const {
-    std::int32_t& run = Run(scanner);
-    if (MappedLine(scanner)[run] != 0)
-        ++run;
-    symbol = Symbol.get();
-    return true;
+    return Match(scanner, symbol);
 }
 
-bool TDefaultSymbols::TryMatch(TRuleHighlighter& scanner, TRuleSymbol*& /*symbol*/) const {
-    ++Run(scanner);
-    return false;
+bool TDefaultSymbols::TryMatch(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const {
+    return Match(scanner, symbol);
 }
 
 } // namespace quorvel

@@ -11,6 +11,10 @@
 namespace quorvel {
 
 class TRuleHighlighter;
+
+/// The kind of a lookup entry, kept beside each range's table so that the
+/// scanner dispatches on one byte instead of an indirect call.
+enum class TEntryKind : std::uint8_t { ekPlain, ekDelimiter, ekNumber, ekSymbols };
 struct TSymbolNode;
 
 /// An entry of a range's 256-entry lookup table: decides what a token that
@@ -29,9 +33,9 @@ public:
 protected:
     // The three scanner fields a matcher works on: the mapped line (ending in
     // NUL), the run position and the current range's delimiters.
-    static const unsigned char* MappedLine(const TRuleHighlighter& scanner);
-    static std::int32_t& Run(TRuleHighlighter& scanner);
-    static const TCharSet& Delimiters(const TRuleHighlighter& scanner);
+    static inline const unsigned char* MappedLine(const TRuleHighlighter& scanner);
+    static inline std::int32_t& Run(TRuleHighlighter& scanner);
+    static inline const TCharSet& Delimiters(const TRuleHighlighter& scanner);
 };
 
 /// The children of a tree node, in the order in which they were added.
@@ -77,6 +81,8 @@ public:
     void Pack();
 
     bool TryMatch(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const override;
+    /// `TryMatch` without the indirect call, for the scanner's own dispatch.
+    inline bool Match(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const;
 
 private:
     struct TPackedNode {
@@ -96,6 +102,8 @@ class TNumberSymbols final : public TAbstractSymbol {
 public:
     explicit TNumberSymbols(std::unique_ptr<TRuleSymbol> symbol) : Symbol(std::move(symbol)) {}
     bool TryMatch(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const override;
+    /// `TryMatch` without the indirect call, for the scanner's own dispatch.
+    inline bool Match(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const;
 
     const std::unique_ptr<TRuleSymbol> Symbol;
 };
@@ -105,6 +113,8 @@ class TDefaultTermSymbols final : public TAbstractSymbol {
 public:
     explicit TDefaultTermSymbols(std::unique_ptr<TRuleSymbol> symbol) : Symbol(std::move(symbol)) {}
     bool TryMatch(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const override;
+    /// `TryMatch` without the indirect call, for the scanner's own dispatch.
+    inline bool Match(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const;
 
     const std::unique_ptr<TRuleSymbol> Symbol;
 };
@@ -115,6 +125,8 @@ class TDefaultSymbols final : public TAbstractSymbol {
 public:
     explicit TDefaultSymbols(std::unique_ptr<TRuleSymbol> symbol) : Symbol(std::move(symbol)) {}
     bool TryMatch(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const override;
+    /// `TryMatch` without the indirect call, for the scanner's own dispatch.
+    inline bool Match(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const;
 
     const std::unique_ptr<TRuleSymbol> Symbol;
 };
