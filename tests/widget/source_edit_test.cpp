@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QtTest>
 #include <QVBoxLayout>
 
@@ -308,6 +309,12 @@ private slots:
         edit_->Engine().MoveCaretTo({0, 3});
         edit_->PasteFromClipboard();
         QCOMPARE(Joined(LinesOf(*edit_)), QString::fromLatin1("defx|y\x80|z"));
+
+        // Paste's enabled state follows the clipboard.
+        QSignalSpy changed(edit_, &TSourceEdit::StateChanged);
+        QGuiApplication::clipboard()->clear();
+        QVERIFY(changed.count() >= 1);
+        QVERIFY(!edit_->CanPaste());
     }
 
     void wheelAndScrollBarMoveTheView() {
@@ -328,6 +335,12 @@ private slots:
 
         edit_->verticalScrollBar()->setValue(10);
         QCOMPARE(edit_->Engine().TopLine(), 10);
+
+        // Dragging the scroll bar shows the top line it would show.
+        edit_->verticalScrollBar()->setSliderDown(true);
+        edit_->verticalScrollBar()->setSliderPosition(41);
+        QCOMPARE(QToolTip::text(), QString("Zeile 42"));
+        edit_->verticalScrollBar()->setSliderDown(false);
     }
 
     void viewFollowsTheCaretSideways() {
@@ -377,6 +390,21 @@ private slots:
         const QImage plain = edit_->viewport()->grab().toImage();
         QCOMPARE(plain.pixelColor(keyword.left() + 1, keyword.top()), QColor(160, 160, 164));
         edit_->SetHighlighter(nullptr);
+    }
+
+    void caretShowsInsertOrOverwrite() {
+        Open({"abc"});
+        edit_->Engine().MoveCaretTo({0, 3});
+        const QRect cell = edit_->CellRect({0, 3});
+        const QPoint inside(cell.left() + cell.width() / 2 + 1, cell.center().y());
+        QImage image = edit_->viewport()->grab().toImage();
+        QCOMPARE(image.pixelColor(cell.left(), cell.center().y()),
+                 edit_->palette().color(QPalette::WindowText));
+        QCOMPARE(image.pixelColor(inside), QColor(160, 160, 164));
+
+        QTest::keyClick(edit_, Qt::Key_Insert);
+        image = edit_->viewport()->grab().toImage();
+        QCOMPARE(image.pixelColor(inside), QColor(160 ^ 255, 160 ^ 255, 164 ^ 255));
     }
 
     void accessibleTextShowsDocumentAndCaret() {
