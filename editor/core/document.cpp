@@ -1,5 +1,7 @@
 #include "document.h"
 
+#include "huge_pages.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -41,35 +43,40 @@ private:
     int fd_;
 };
 
-std::string ReadWholeFile(const std::string& path) {
+} // namespace
+
+TDocument::TBlock TDocument::ReadWholeFile(const std::string& path) {
     const TFileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
     if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || S_ISDIR(info.st_mode))
         throw FileError("Datei %s kann nicht geöffnet werden", path);
-    std::string bytes;
-    // The size is a hint only: special files report none, and a file may grow.
+    // The size is a hint only: special files report none, and a file may
+    // grow while it is read. The buffer is not cleared first: every byte
+    // that counts is read into it.
     std::size_t capacity =
         S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1 : 65536;
-    bytes.resize(capacity);
-    std::size_t filled = 0;
+    TBlock block{std::make_unique_for_overwrite<char[]>(capacity), 0};
+    AdviseHugePages(block.data.get(), capacity);
     for (;;) {
-        if (filled == bytes.size())
-            bytes.resize(bytes.size() * 2);
-        const ssize_t got = ::read(file.Get(), bytes.data() + filled, bytes.size() - filled);
+        if (block.size == capacity) {
+            capacity *= 2;
+            auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+            AdviseHugePages(larger.get(), capacity);
+            std::memcpy(larger.get(), block.data.get(), block.size);
+            block.data = std::move(larger);
+        }
+        const ssize_t got =
+            ::read(file.Get(), block.data.get() + block.size, capacity - block.size);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
             throw SystemError(path, errno);
         }
         if (got == 0)
-            break;
-        filled += static_cast<std::size_t>(got);
+            return block;
+        block.size += static_cast<std::size_t>(got);
     }
-    bytes.resize(filled);
-    return bytes;
 }
-
-} // namespace
 
 TRangeState UnscannedState() {
     static const char marker = 0;
@@ -80,7 +87,7 @@ std::string_view TDocument::Line(std::int32_t index) const {
     const TLineRef& ref = lines_[Index(index)];
     if (ref.sizeAndOwned & kOwnedBit)
         return owned_[ref.where];
-    return std::string_view(block_.data() + ref.where, ref.sizeAndOwned >> 1);
+    return std::string_view(block_.data.get() + ref.where, ref.sizeAndOwned >> 1);
 }
 
 void TDocument::Clear() {
@@ -90,40 +97,42 @@ void TDocument::Clear() {
     owned_.shrink_to_fit();
     freeSlots_.clear();
     freeSlots_.shrink_to_fit();
-    block_.clear();
-    block_.shrink_to_fit();
+    block_ = TBlock{};
 }
 
-void TDocument::LoadFromBytes(std::string bytes) {
+void TDocument::Adopt(TBlock block) {
+    const std::string_view bytes(block.data.get(), block.size);
     std::size_t count = 0;
     SplitLines(bytes, [&](std::string_view) { ++count; });
     if (count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         throw std::runtime_error("too many lines");
 
     // Built aside and swapped in, so a failure leaves the document as it was.
-    TGapVector<TLineRef> lines;
-    lines.Reserve(count);
+    std::vector<TLineRef> lines;
+    lines.reserve(count);
+    AdviseHugePages(lines.data(), count * sizeof(TLineRef));
     const char* const base = bytes.data();
     const TLineBreakStyle style = SplitLines(bytes, [&](std::string_view line) {
-        lines.PushBack({static_cast<std::uint64_t>(line.data() - base),
-                        static_cast<std::uint64_t>(line.size()) << 1});
+        lines.push_back({static_cast<std::uint64_t>(line.data() - base),
+                         static_cast<std::uint64_t>(line.size()) << 1});
     });
-    TGapVector<TRangeState> states;
-    states.Reserve(count);
-    states.Insert(0, count, UnscannedState());
+    std::vector<TRangeState> states;
+    states.reserve(count);
+    AdviseHugePages(states.data(), count * sizeof(TRangeState));
+    states.assign(count, UnscannedState());
 
     Clear();
-    block_ = std::move(bytes);
-    lines_ = std::move(lines);
-    states_ = std::move(states);
+    block_ = std::move(block);
+    lines_.Assign(std::move(lines));
+    states_.Assign(std::move(states));
     lineBreakStyle_ = style;
 }
 
 void TDocument::LoadFromFile(const std::string& path) {
-    std::string bytes = ReadWholeFile(path);
+    TBlock block = ReadWholeFile(path);
     try {
-        LoadFromBytes(std::move(bytes));
-    } catch (const std::runtime_error&) {
+        Adopt(std::move(block));
+    } catch (const std::exception&) {
         throw FileError("Datei %s kann nicht geöffnet werden", path);
     }
 }
@@ -220,7 +229,7 @@ void TDocument::DeleteLines(std::int32_t index, std::int32_t count) {
 }
 
 std::size_t TDocument::MemoryUse() const {
-    std::size_t bytes = block_.capacity() + (lines_.Size() * sizeof(TLineRef)) +
+    std::size_t bytes = block_.size + (lines_.Size() * sizeof(TLineRef)) +
                         (states_.Size() * sizeof(TRangeState)) +
                         owned_.capacity() * sizeof(std::string);
     for (const std::string& text : owned_)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,10 +38,6 @@ public:
 
     /// Removes every line; the line-break style stays.
     void Clear();
-
-    /// Replaces the lines by those of the file bytes and takes the line-break
-    /// style found in them. The bytes become the document's block.
-    void LoadFromBytes(std::string bytes);
 
     /// Reads the whole file and replaces the lines by its lines. Throws
     /// std::runtime_error ("Datei %s kann nicht geöffnet werden", or the
@@ -79,7 +76,17 @@ private:
     void ReleaseSlot(const TLineRef& ref);
     TLineRef OwnedRef(std::string_view text);
 
-    std::string block_;
+    /// The bytes of the loaded file.
+    struct TBlock {
+        std::unique_ptr<char[]> data;
+        std::size_t size = 0;
+    };
+
+    /// Replaces the lines by those of the file bytes in `block`.
+    void Adopt(TBlock block);
+    static TBlock ReadWholeFile(const std::string& path);
+
+    TBlock block_;
     TGapVector<TLineRef> lines_;
     TGapVector<TRangeState> states_;
     std::vector<std::string> owned_;

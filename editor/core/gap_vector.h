@@ -31,6 +31,12 @@ public:
         gapStart_ = gapEnd_ = 0;
     }
 
+    /// Takes over `values` as the whole sequence, the gap at the end.
+    void Assign(std::vector<T>&& values) {
+        buffer_ = std::move(values);
+        gapStart_ = gapEnd_ = buffer_.size();
+    }
+
     /// Makes room for `capacity` values without moving the gap's place.
     void Reserve(std::size_t capacity) {
         if (capacity > Size())

@@ -22,12 +22,19 @@ constexpr std::string_view LineBreakText(TLineBreakStyle style) {
 }
 
 namespace detail {
-/// True when some byte of the eight in `word` is below 14 (NUL, LF, CR and
-/// other control codes): the word then needs a byte-wise look.
-constexpr bool HasByteBelow14(std::uint64_t word) {
-    constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t highs = 0x8080808080808080ULL;
-    return ((word - ones * 14) & ~word & highs) != 0;
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+
+/// True when some byte of the eight in `word` is zero.
+constexpr bool HasZeroByte(std::uint64_t word) {
+    return ((word - kOnes) & ~word & (kOnes * 0x80)) != 0;
+}
+
+/// True when some byte of the eight in `word` is NUL, LF or CR: the word then
+/// needs a byte-wise look. Exact, so that tabs and other control codes, which
+/// are common in assembler sources, do not slow the skipping down.
+constexpr bool HasBreakByte(std::uint64_t word) {
+    return HasZeroByte(word) || HasZeroByte(word ^ (kOnes * '\n')) ||
+           HasZeroByte(word ^ (kOnes * '\r'));
 }
 } // namespace detail
 
@@ -48,7 +55,7 @@ template <class OnLine> TLineBreakStyle SplitLines(std::string_view bytes, OnLin
         while (end - p >= 8) {
             std::uint64_t word;
             std::memcpy(&word, p, sizeof word);
-            if (detail::HasByteBelow14(word))
+            if (detail::HasBreakByte(word))
                 break;
             p += 8;
         }
