@@ -379,18 +379,12 @@ void TEditorEngine::DeleteSelectionAsChange(TChangeKind kind) {
     TTextPos caret = ClampToText(begin);
     switch (selectionMode_) {
     case TSelectionMode::smColumn: {
-        const std::int32_t left = std::min(DisplayColumn(anchor_.line, anchor_.column),
-                                           DisplayColumn(caret_.line, caret_.column));
-        const std::int32_t right = std::max(DisplayColumn(anchor_.line, anchor_.column),
-                                            DisplayColumn(caret_.line, caret_.column));
+        const auto [left, right] = ColumnSpan();
         const std::int32_t last = std::min(end.line, LastLine());
         std::vector<std::string> lines;
         for (std::int32_t line = begin.line; line <= last; ++line) {
             std::string text(document_.Line(line));
-            const auto from = std::min<std::size_t>(
-                static_cast<std::size_t>(ByteColumn(line, left)), text.size());
-            const auto to = std::min<std::size_t>(static_cast<std::size_t>(ByteColumn(line, right)),
-                                                  text.size());
+            const auto [from, to] = BytesBetween(line, left, right);
             text.erase(from, to - from);
             lines.push_back(std::move(text));
         }

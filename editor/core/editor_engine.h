@@ -22,6 +22,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quorvel {
@@ -234,6 +235,12 @@ private:
     void ScrollBy(std::int32_t lines);
     void DeleteSelectionAsChange(TChangeKind kind);
     void InsertBlock(const TClipboardBlock& block, TChangeKind kind);
+
+    /// The display columns a column selection spans, left and right.
+    std::pair<std::int32_t, std::int32_t> ColumnSpan() const;
+    /// The bytes of `line` between two display columns, clipped to the line.
+    std::pair<std::size_t, std::size_t> BytesBetween(std::int32_t line, std::int32_t left,
+                                                     std::int32_t right) const;
 
     // Words
     TTextPos WordLeftOf(TTextPos pos) const;

@@ -125,6 +125,19 @@ TTextPos TEditorEngine::BlockEnd() const {
     return std::max(anchor_, caret_);
 }
 
+std::pair<std::int32_t, std::int32_t> TEditorEngine::ColumnSpan() const {
+    const std::int32_t a = DisplayColumn(anchor_.line, anchor_.column);
+    const std::int32_t c = DisplayColumn(caret_.line, caret_.column);
+    return {std::min(a, c), std::max(a, c)};
+}
+
+std::pair<std::size_t, std::size_t>
+TEditorEngine::BytesBetween(std::int32_t line, std::int32_t left, std::int32_t right) const {
+    const auto length = static_cast<std::size_t>(LineLength(line));
+    return {std::min(static_cast<std::size_t>(ByteColumn(line, left)), length),
+            std::min(static_cast<std::size_t>(ByteColumn(line, right)), length)};
+}
+
 std::string TEditorEngine::SelText() const {
     if (!SelAvail())
         return {};
@@ -132,20 +145,13 @@ std::string TEditorEngine::SelText() const {
     const TTextPos end = BlockEnd();
     switch (selectionMode_) {
     case TSelectionMode::smColumn: {
-        const std::int32_t left = std::min(DisplayColumn(anchor_.line, anchor_.column),
-                                           DisplayColumn(caret_.line, caret_.column));
-        const std::int32_t right = std::max(DisplayColumn(anchor_.line, anchor_.column),
-                                            DisplayColumn(caret_.line, caret_.column));
+        const auto [left, right] = ColumnSpan();
         std::string text;
         for (std::int32_t line = begin.line; line <= std::min(end.line, LastLine()); ++line) {
             if (line > begin.line)
                 text += '\n';
-            const std::string_view row = document_.Line(line);
-            const auto from =
-                std::min<std::size_t>(static_cast<std::size_t>(ByteColumn(line, left)), row.size());
-            const auto to = std::min<std::size_t>(static_cast<std::size_t>(ByteColumn(line, right)),
-                                                  row.size());
-            text += row.substr(from, to - from);
+            const auto [from, to] = BytesBetween(line, left, right);
+            text += document_.Line(line).substr(from, to - from);
         }
         return text;
     }
@@ -170,9 +176,8 @@ std::optional<TLineSelection> TEditorEngine::SelectionOnLine(std::int32_t line) 
     const std::int32_t lineWidth = DisplayColumn(line, LineLength(line));
     switch (selectionMode_) {
     case TSelectionMode::smColumn: {
-        const std::int32_t a = DisplayColumn(anchor_.line, anchor_.column);
-        const std::int32_t c = DisplayColumn(caret_.line, caret_.column);
-        return TLineSelection{std::min(a, c), std::max(a, c), false};
+        const auto [left, right] = ColumnSpan();
+        return TLineSelection{left, right, false};
     }
     case TSelectionMode::smLine:
         return TLineSelection{0, lineWidth, true};
@@ -201,7 +206,13 @@ void TEditorEngine::SelectAll() {
 
 namespace {
 enum class TCharClass { Blank, Word, Other };
+
+TCharClass ClassOf(char ch, const TCharSet& word) {
+    if (ch == ' ' || ch == '\t')
+        return TCharClass::Blank;
+    return word.Contains(ch) ? TCharClass::Word : TCharClass::Other;
 }
+} // namespace
 
 TTextPos TEditorEngine::WordRightOf(TTextPos pos) const {
     pos = ClampCaret(pos);
@@ -214,10 +225,7 @@ TTextPos TEditorEngine::WordRightOf(TTextPos pos) const {
     const std::string_view text = document_.Line(pos.line);
     const TCharSet word = WordChars();
     const auto classOf = [&](std::int32_t i) {
-        const char ch = text[static_cast<std::size_t>(i)];
-        if (ch == ' ' || ch == '\t')
-            return TCharClass::Blank;
-        return word.Contains(ch) ? TCharClass::Word : TCharClass::Other;
+        return ClassOf(text[static_cast<std::size_t>(i)], word);
     };
     std::int32_t column = pos.column;
     const TCharClass start = classOf(column);
@@ -242,10 +250,7 @@ TTextPos TEditorEngine::WordLeftOf(TTextPos pos) const {
     const std::string_view text = document_.Line(pos.line);
     const TCharSet word = WordChars();
     const auto classOf = [&](std::int32_t i) {
-        const char ch = text[static_cast<std::size_t>(i)];
-        if (ch == ' ' || ch == '\t')
-            return TCharClass::Blank;
-        return word.Contains(ch) ? TCharClass::Word : TCharClass::Other;
+        return ClassOf(text[static_cast<std::size_t>(i)], word);
     };
     std::int32_t column = pos.column;
     while (column > 0 && classOf(column - 1) == TCharClass::Blank)
