@@ -2,6 +2,7 @@
 
 #include "huge_pages.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -102,10 +103,16 @@ void TDocument::Clear() {
 
 void TDocument::Adopt(TBlock block) {
     const std::string_view bytes(block.data.get(), block.size);
+    // Lines and columns are counted in 32 bits, as the highlighter counts them.
+    constexpr auto kLimit = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
     std::size_t count = 0;
-    SplitLines(bytes, [&](std::string_view) { ++count; });
-    if (count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-        throw std::runtime_error("too many lines");
+    std::size_t longest = 0;
+    SplitLines(bytes, [&](std::string_view line) {
+        ++count;
+        longest = std::max(longest, line.size());
+    });
+    if (count > kLimit || longest > kLimit)
+        throw std::runtime_error("too large");
 
     // Built aside and swapped in, so a failure leaves the document as it was.
     std::vector<TLineRef> lines;
