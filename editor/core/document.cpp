@@ -16,8 +16,6 @@ namespace quorvel {
 
 namespace {
 
-constexpr std::uint64_t kOwnedBit = 1;
-
 std::runtime_error FileError(const char* pattern, const std::string& path) {
     std::string message = pattern;
     message.replace(message.find("%s"), 2, path);
@@ -85,10 +83,10 @@ TRangeState UnscannedState() {
 }
 
 std::string_view TDocument::Line(std::int32_t index) const {
-    const TLineRef& ref = lines_[Index(index)];
-    if (ref.sizeAndOwned & kOwnedBit)
-        return owned_[ref.where];
-    return std::string_view(block_.data.get() + ref.where, ref.sizeAndOwned >> 1);
+    const TLineRef ref = lines_[Index(index)];
+    if (ref.IsOwned())
+        return owned_[ref.Slot()];
+    return std::string_view(block_.data.get() + ref.Offset(), ref.Length());
 }
 
 void TDocument::Clear() {
@@ -111,17 +109,23 @@ void TDocument::Adopt(TBlock block) {
         ++count;
         longest = std::max(longest, line.size());
     });
-    if (count > kLimit || longest > kLimit)
+    if (count > kLimit || longest > kLimit || bytes.size() > TLineRef::kMaxOffset)
         throw std::runtime_error("too large");
 
     // Built aside and swapped in, so a failure leaves the document as it was.
     std::vector<TLineRef> lines;
     lines.reserve(count);
     AdviseHugePages(lines.data(), count * sizeof(TLineRef));
+    std::vector<std::string> owned;
     const char* const base = bytes.data();
     const TLineBreakStyle style = SplitLines(bytes, [&](std::string_view line) {
-        lines.push_back({static_cast<std::uint64_t>(line.data() - base),
-                         static_cast<std::uint64_t>(line.size()) << 1});
+        if (line.size() > TLineRef::kMaxLength) {
+            lines.push_back(TLineRef::Owned(owned.size()));
+            owned.emplace_back(line);
+            return;
+        }
+        lines.push_back(
+            TLineRef::InBlock(static_cast<std::uint64_t>(line.data() - base), line.size()));
     });
     std::vector<TRangeState> states;
     states.reserve(count);
@@ -130,6 +134,7 @@ void TDocument::Adopt(TBlock block) {
 
     Clear();
     block_ = std::move(block);
+    owned_ = std::move(owned);
     lines_.Assign(std::move(lines));
     states_.Assign(std::move(states));
     lineBreakStyle_ = style;
@@ -198,25 +203,23 @@ TDocument::TLineRef TDocument::OwnedRef(std::string_view text) {
         slot = owned_.size();
         owned_.emplace_back(text);
     }
-    return {slot, (static_cast<std::uint64_t>(text.size()) << 1) | kOwnedBit};
+    return TLineRef::Owned(slot);
 }
 
-void TDocument::ReleaseSlot(const TLineRef& ref) {
-    if (!(ref.sizeAndOwned & kOwnedBit))
+void TDocument::ReleaseSlot(TLineRef ref) {
+    if (!ref.IsOwned())
         return;
-    owned_[ref.where].clear();
-    owned_[ref.where].shrink_to_fit();
-    freeSlots_.push_back(ref.where);
+    owned_[ref.Slot()].clear();
+    owned_[ref.Slot()].shrink_to_fit();
+    freeSlots_.push_back(ref.Slot());
 }
 
 void TDocument::SetLine(std::int32_t index, std::string_view text) {
     TLineRef& ref = lines_[Index(index)];
-    if (ref.sizeAndOwned & kOwnedBit) {
-        owned_[ref.where].assign(text);
-        ref.sizeAndOwned = (static_cast<std::uint64_t>(text.size()) << 1) | kOwnedBit;
-        return;
-    }
-    ref = OwnedRef(text);
+    if (ref.IsOwned())
+        owned_[ref.Slot()].assign(text);
+    else
+        ref = OwnedRef(text);
 }
 
 void TDocument::InsertLines(std::int32_t index, const std::vector<std::string_view>& texts) {

@@ -65,15 +65,28 @@ public:
     std::size_t MemoryUse() const;
 
 private:
-    /// Where a line's text lives: in the loaded block (offset) or in an owned
-    /// string (slot). The low bit of `sizeAndOwned` tells which.
+    /// Where a line's text lives, in one word: with bit 0 set, the rest is
+    /// the slot of an owned string; with bit 0 clear, bits 1 to 40 are its
+    /// offset in the loaded block and bits 41 to 63 its length. A loaded line
+    /// too long for that is owned from the start.
     struct TLineRef {
-        std::uint64_t where = 0;
-        std::uint64_t sizeAndOwned = 0;
+        std::uint64_t bits = 0;
+
+        static constexpr std::uint64_t kMaxOffset = (std::uint64_t{1} << 40) - 1;
+        static constexpr std::uint64_t kMaxLength = (std::uint64_t{1} << 23) - 1;
+
+        static TLineRef InBlock(std::uint64_t offset, std::uint64_t length) {
+            return {(offset << 1) | (length << 41)};
+        }
+        static TLineRef Owned(std::uint64_t slot) { return {(slot << 1) | 1}; }
+        bool IsOwned() const { return bits & 1; }
+        std::uint64_t Slot() const { return bits >> 1; }
+        std::uint64_t Offset() const { return (bits >> 1) & kMaxOffset; }
+        std::uint64_t Length() const { return bits >> 41; }
     };
 
     static std::size_t Index(std::int32_t index) { return static_cast<std::size_t>(index); }
-    void ReleaseSlot(const TLineRef& ref);
+    void ReleaseSlot(TLineRef ref);
     TLineRef OwnedRef(std::string_view text);
 
     /// The bytes of the loaded file.

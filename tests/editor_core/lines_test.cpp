@@ -59,6 +59,13 @@ TEST(LoadSave, EveryByteValueSurvivesTheRoundTrip) {
     }
 }
 
+TEST(LoadSave, VeryLongLinesSurviveTheRoundTrip) {
+    // Around the length up to which a loaded line is kept in the file's block.
+    const std::size_t edge = (std::size_t{1} << 23) - 1;
+    const std::string file = std::string(edge, 'a') + "\n" + std::string(edge + 1, 'b') + "\nc\n";
+    EXPECT_TRUE(LoadAndSave(file) == file);
+}
+
 TEST(LoadSave, NewDocumentsAreWrittenWithCrLf) {
     TEditorEngine editor;
     SetEditorText(editor, "|");
