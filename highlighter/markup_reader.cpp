@@ -32,6 +32,10 @@ int FindTag(std::string_view name) {
     return static_cast<int>(found - kTagNames.begin());
 }
 
+/// The deepest nesting of ranges that the reader takes, the root counting as
+/// the first level.
+constexpr int kMaxRangeDepth = 1000;
+
 /// One load of rule markup: a cursor over a NUL-terminated copy of the text.
 /// Line breaks mean nothing to the grammar; CRs between tags are counted for
 /// the messages.
@@ -61,7 +65,7 @@ public:
                 break;
             case tgRange:
                 highlighter_.RootRange().Name = quoted_;
-                ReadRange(highlighter_.RootRange());
+                ReadRange(highlighter_.RootRange(), 1);
                 break;
             case tgCopyright:
                 ReadValue(tgCopyright); // the credit line is not kept
@@ -276,7 +280,7 @@ private:
         });
     }
 
-    void ReadRange(TRuleRange& range) {
+    void ReadRange(TRuleRange& range, int depth) {
         ReadBlock(tgRange, [&](TTag tag) {
             switch (tag) {
             case tgDef:
@@ -315,11 +319,17 @@ private:
                 return true;
             }
             case tgRange: {
+                // Reading, preparing and writing a range recurse into its
+                // sub-ranges; a bound keeps hostile markup from exhausting the
+                // stack.
+                if (depth >= kMaxRangeDepth)
+                    Fail("Ranges nest deeper than " + std::to_string(kMaxRangeDepth) +
+                         " levels. Line " + LineCount());
                 auto sub = std::make_unique<TRuleRange>("", "");
                 sub->Name = quoted_;
                 TRuleRange& added = *sub;
                 range.AddRange(std::move(sub));
-                ReadRange(added);
+                ReadRange(added, depth + 1);
                 return true;
             }
             default:

@@ -18,9 +18,14 @@ TRuleHighlighter::~TRuleHighlighter() = default;
 
 void TRuleHighlighter::ClearRules() {
     rootRange_->Clear();
-    // Every range but the root is gone, and with it every symbol.
+    // Every range but the root is gone, and with it every symbol: nothing of
+    // the scanner may refer to them any more, so the line counts as done.
     currentRange_ = rootRange_.get();
     tokenSymbol_ = nullptr;
+    batchCount_ = 0;
+    batchIndex_ = 0;
+    lineScanned_ = true;
+    lineDone_ = true;
 }
 
 void TRuleHighlighter::PrepareRules() {
@@ -79,74 +84,95 @@ void TRuleHighlighter::StartLine(std::string_view line, std::int32_t lineIndex) 
     lineText_.assign(line);
     lineIndex_ = lineIndex;
     // The case map of the range current at the line's start holds for the
-    // whole line, also where the line passes into another range.
-    // The buffer only grows: behind the NUL it keeps readable bytes for the
-    // scanner's eight-byte steps, and a shorter line costs no fill.
-    const std::size_t needed = line.size() + 1 + TRuleRange::kScanPadding;
-    if (mappedLine_.size() < needed)
-        mappedLine_.resize(std::max(needed, 2 * mappedLine_.size()));
+    // whole line, also where the line passes into another range. The buffer
+    // only grows, so that a shorter line costs no fill.
+    if (mappedLine_.size() < line.size() + 1)
+        mappedLine_.resize(std::max(line.size() + 1, 2 * mappedLine_.size()));
     currentRange_->MapText(line, mappedLine_.data());
     mappedLine_[line.size()] = '\0';
-    run_ = 0;
-    tokenBegin_ = 0;
+    cursor_ = {reinterpret_cast<const unsigned char*>(mappedLine_.data()), 0, currentRange_};
+    lineScanned_ = false;
     lineDone_ = false;
-    lastToken_ = false;
-    NextToken();
+    ScanBatch();
+    ShowToken(batch_[0]);
 }
 
 void TRuleHighlighter::NextToken() {
-    const TRuleRange* range = currentRange_;
-    if (lastToken_) {
-        if (range->CloseOnEol || range->CloseOnTerm)
-            currentRange_ = range->Parent();
-        lineDone_ = true;
+    if (++batchIndex_ < batchCount_) {
+        ShowToken(batch_[batchIndex_]);
         return;
     }
-    const auto* const line = reinterpret_cast<const unsigned char*>(mappedLine_.data());
-    tokenBegin_ = run_;
-    if (range->CloseOnTerm && range->DelimiterChars.Contains(line[run_])) {
-        range = range->Parent();
-        currentRange_ = range;
+    if (!lineScanned_) {
+        ScanBatch();
+        ShowToken(batch_[0]);
+        return;
     }
+    // End-of-line step, after the last token.
+    if (currentRange_->CloseOnEol || currentRange_->CloseOnTerm)
+        currentRange_ = currentRange_->Parent();
+    lineDone_ = true;
+}
 
-    // The entry's matcher by its kind: the same rules as its TryMatch, called
-    // directly. Only a symbol of a tree can open or close a range.
-    TRuleSymbol* symbol = nullptr;
-    const unsigned char first = line[run_];
-    bool matched = false;
-    switch (range->EntryKind(first)) {
-    case TEntryKind::ekDelimiter:
-        matched = range->DelimiterEntry()->Match(*this, symbol);
-        break;
-    case TEntryKind::ekPlain:
-        matched = range->PlainEntry()->Match(*this, symbol);
-        break;
-    case TEntryKind::ekNumber:
-        matched = range->NumberEntry()->Match(*this, symbol);
-        break;
-    case TEntryKind::ekSymbols:
-        matched = static_cast<const TSymbols*>(range->SymbolTable(first))->Match(*this, symbol);
-        // The closing entry is tested first: where a text both closes this
-        // range and opens a sub-range, it closes.
-        if (matched) {
-            if (symbol == range->CloseEntry())
-                currentRange_ = range->Parent();
-            else if (symbol->TargetRange != nullptr)
-                currentRange_ = symbol->TargetRange;
+void TRuleHighlighter::ScanBatch() {
+    TScanCursor cursor = cursor_;
+    const unsigned char* const line = cursor.Line;
+    std::size_t count = 0;
+    for (;;) {
+        TScannedToken& token = batch_[count++];
+        token.Begin = cursor.Run;
+        const TRuleRange* range = cursor.Range;
+        if (range->CloseOnTerm && range->DelimiterChars.Contains(line[cursor.Run])) {
+            range = range->Parent();
+            cursor.Range = range;
         }
-        break;
+        // The entry's matcher by its kind: the same rules as its TryMatch,
+        // called directly. Only a symbol of a tree can open or close a range.
+        const unsigned char first = line[cursor.Run];
+        TRuleSymbol* symbol = nullptr;
+        bool matched = false;
+        switch (range->EntryKind(first)) {
+        case TEntryKind::ekDelimiter:
+            matched = range->DelimiterEntry()->Match(cursor, symbol);
+            break;
+        case TEntryKind::ekPlain:
+            matched = range->PlainEntry()->Match(cursor, symbol);
+            break;
+        case TEntryKind::ekNumber:
+            matched = range->NumberEntry()->Match(cursor, symbol);
+            break;
+        case TEntryKind::ekSymbols:
+            matched =
+                static_cast<const TSymbols*>(range->SymbolTable(first))->Match(cursor, symbol);
+            // The closing entry is tested first: where a text both closes this
+            // range and opens a sub-range, it closes.
+            if (matched) {
+                if (symbol == range->CloseEntry())
+                    cursor.Range = range->Parent();
+                else if (symbol->TargetRange != nullptr)
+                    cursor.Range = symbol->TargetRange;
+            }
+            break;
+        }
+        if (!matched) {
+            symbol = range->DefaultSymbol();
+            // NUL is a delimiter of every prepared range, so the run ends.
+            cursor.Run = range->NextDelimiter(line, cursor.Run);
+        }
+        // Only the single token of an empty line may be empty.
+        assert(cursor.Run > token.Begin || line[token.Begin] == 0);
+        token.End = cursor.Run;
+        token.Symbol = symbol;
+        token.RangeAfter = cursor.Range;
+        if (line[cursor.Run] == 0) {
+            lineScanned_ = true;
+            break;
+        }
+        if (count == kTokenBatch)
+            break;
     }
-    if (matched) {
-        tokenSymbol_ = symbol;
-    } else {
-        tokenSymbol_ = range->DefaultSymbol();
-        // NUL is a delimiter of every prepared range, so the run ends.
-        run_ = range->NextDelimiter(line, run_);
-    }
-    // Only the single token of an empty line may be empty.
-    assert(run_ > tokenBegin_ || line[tokenBegin_] == 0);
-    if (line[run_] == 0)
-        lastToken_ = true;
+    cursor_ = cursor;
+    batchCount_ = count;
+    batchIndex_ = 0;
 }
 
 } // namespace quorvel

@@ -5,6 +5,7 @@
 #include "markup_error.h"
 #include "rule_range.h"
 
+#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -89,6 +90,26 @@ public:
 private:
     friend class TAbstractSymbol;
 
+    /// One scanned token and the range in force after it.
+    struct TScannedToken {
+        std::int32_t Begin;
+        std::int32_t End;
+        TRuleSymbol* Symbol;
+        const TRuleRange* RangeAfter;
+    };
+    /// Tokens are scanned ahead in batches of this many, in one tight loop,
+    /// and handed out one per `NextToken`: the calls see exactly the tokens
+    /// and range changes of scanning one token per call.
+    static constexpr std::size_t kTokenBatch = 64;
+
+    void ScanBatch();
+    void ShowToken(const TScannedToken& token) {
+        tokenBegin_ = token.Begin;
+        run_ = token.End;
+        tokenSymbol_ = token.Symbol;
+        currentRange_ = token.RangeAfter;
+    }
+
     std::unique_ptr<TRuleRange> rootRange_;
     const TRuleRange* currentRange_;
     TInfo info_;
@@ -98,11 +119,18 @@ private:
     std::string lineText_;
     std::string mappedLine_;
     std::int32_t lineIndex_ = 0;
+    // The current token: the stretch from `tokenBegin_` up to `run_`.
     std::int32_t run_ = 0;
     std::int32_t tokenBegin_ = 0;
     TRuleSymbol* tokenSymbol_ = nullptr;
-    bool lastToken_ = false;
     bool lineDone_ = false;
+
+    // The scan ahead of the current token.
+    TScanCursor cursor_{};
+    bool lineScanned_ = false; ///< the batch holds the line's last token
+    std::array<TScannedToken, kTokenBatch> batch_{};
+    std::size_t batchCount_ = 0;
+    std::size_t batchIndex_ = 0;
 };
 
 } // namespace quorvel

@@ -3,6 +3,7 @@
 #include "editor/core/line_breaks.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace quorvel {
@@ -42,11 +43,24 @@ TTokenAttributes* TRuleRange::NewAttributes(std::string name) {
 void TRuleRange::MapText(std::string_view text, char* out) const {
     const std::size_t size = text.size();
     if (!upperCaseMap_) {
-        std::copy_n(text.data(), size, out);
+        std::memcpy(out, text.data(), size);
         return;
     }
-    // Branch-free so that the compiler can map many bytes per instruction.
-    for (std::size_t i = 0; i < size; ++i)
+    // Eight bytes per step: every byte from "a" to "z" loses the 0x20 bit.
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = ones * 0x80;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        const std::uint64_t low7 = word & ~highs;
+        const std::uint64_t atLeastA = low7 + ones * (0x80 - 'a');
+        const std::uint64_t aboveZ = low7 + ones * (0x80 - 'z' - 1);
+        const std::uint64_t lower = atLeastA & ~aboveZ & ~word & highs;
+        word ^= lower >> 2;
+        std::memcpy(out + i, &word, sizeof word);
+    }
+    for (; i < size; ++i)
         out[i] = static_cast<char>(AsciiUpper(static_cast<unsigned char>(text[i])));
 }
 

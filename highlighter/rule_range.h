@@ -6,7 +6,6 @@
 #include "symbol_lookup.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -110,20 +109,13 @@ public:
     const TAbstractSymbol* SymbolTable(unsigned char c) const { return symbolTable_[c]; }
     /// The kind of `SymbolTable(c)`.
     TEntryKind EntryKind(unsigned char c) const { return entryKinds_[c]; }
-    /// Index of the first delimiter at or after `from` in a mapped line whose
-    /// NUL is followed by at least `kScanPadding` readable bytes.
+    /// Index of the first delimiter at or after `from` in a mapped line; NUL
+    /// is a delimiter of every prepared range.
     std::int32_t NextDelimiter(const unsigned char* line, std::int32_t from) const {
-        // Eight bytes per step without a branch per byte: the end of a word is
-        // then one count of trailing zeros, not a mispredicted loop exit.
-        for (;; from += 8) {
-            unsigned mask = 0;
-            for (unsigned k = 0; k < 8; ++k)
-                mask |= static_cast<unsigned>(delimiterBytes_[line[from + k]]) << k;
-            if (mask != 0)
-                return from + std::countr_zero(mask);
-        }
+        while (delimiterBytes_[line[from]] == 0)
+            ++from;
+        return from;
     }
-    static constexpr std::int32_t kScanPadding = 8;
 
 private:
     static constexpr unsigned char AsciiUpper(unsigned char c) {

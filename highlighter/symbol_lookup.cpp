@@ -1,5 +1,6 @@
 #include "symbol_lookup.h"
 
+#include "rule_highlighter.h"
 #include "symbol_match.h"
 
 #include <deque>
@@ -68,20 +69,30 @@ void TSymbols::Pack() {
     }
 }
 
+template <class Entry>
+bool TAbstractSymbol::MatchOnScanner(const Entry& entry, TRuleHighlighter& scanner,
+                                     TRuleSymbol*& symbol) {
+    TScanCursor cursor{reinterpret_cast<const unsigned char*>(scanner.mappedLine_.data()),
+                       scanner.run_, scanner.currentRange_};
+    const bool matched = entry.Match(cursor, symbol);
+    scanner.run_ = cursor.Run;
+    return matched;
+}
+
 bool TSymbols::TryMatch(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const {
-    return Match(scanner, symbol);
+    return MatchOnScanner(*this, scanner, symbol);
 }
 
 bool TNumberSymbols::TryMatch(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const {
-    return Match(scanner, symbol);
+    return MatchOnScanner(*this, scanner, symbol);
 }
 
 bool TDefaultTermSymbols::TryMatch(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const {
-    return Match(scanner, symbol);
+    return MatchOnScanner(*this, scanner, symbol);
 }
 
 bool TDefaultSymbols::TryMatch(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const {
-    return Match(scanner, symbol);
+    return MatchOnScanner(*this, scanner, symbol);
 }
 
 } // namespace quorvel

@@ -11,6 +11,15 @@
 namespace quorvel {
 
 class TRuleHighlighter;
+class TRuleRange;
+
+/// What a matcher works on: the mapped line (ending in NUL), the run position,
+/// which it advances, and the current range, whose delimiters it tests.
+struct TScanCursor {
+    const unsigned char* Line;
+    std::int32_t Run;
+    const TRuleRange* Range;
+};
 
 /// The kind of a lookup entry, kept beside each range's table so that the
 /// scanner dispatches on one byte instead of an indirect call.
@@ -20,7 +29,8 @@ struct TSymbolNode;
 /// An entry of a range's 256-entry lookup table: decides what a token that
 /// begins with the entry's character is. `TryMatch` starts at the scanner's run
 /// position (the token's first character), advances it, and on success reports
-/// the matched symbol.
+/// the matched symbol. Every kind but a delimiter at the line's NUL advances
+/// by at least one character.
 class TAbstractSymbol {
 public:
     TAbstractSymbol() = default;
@@ -31,11 +41,10 @@ public:
     virtual bool TryMatch(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const = 0;
 
 protected:
-    // The three scanner fields a matcher works on: the mapped line (ending in
-    // NUL), the run position and the current range's delimiters.
-    static inline const unsigned char* MappedLine(const TRuleHighlighter& scanner);
-    static inline std::int32_t& Run(TRuleHighlighter& scanner);
-    static inline const TCharSet& Delimiters(const TRuleHighlighter& scanner);
+    /// Runs `entry.Match` on the scanner's mapped line, run position and
+    /// current range.
+    template <class Entry>
+    static bool MatchOnScanner(const Entry& entry, TRuleHighlighter& scanner, TRuleSymbol*& symbol);
 };
 
 /// The children of a tree node, in the order in which they were added.
@@ -81,8 +90,9 @@ public:
     void Pack();
 
     bool TryMatch(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const override;
-    /// `TryMatch` without the indirect call, for the scanner's own dispatch.
-    inline bool Match(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const;
+    /// `TryMatch` on a cursor, without the indirect call: the scanner's own
+    /// dispatch by entry kind.
+    inline bool Match(TScanCursor& cursor, TRuleSymbol*& symbol) const;
 
 private:
     struct TPackedNode {
@@ -102,8 +112,9 @@ class TNumberSymbols final : public TAbstractSymbol {
 public:
     explicit TNumberSymbols(std::unique_ptr<TRuleSymbol> symbol) : Symbol(std::move(symbol)) {}
     bool TryMatch(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const override;
-    /// `TryMatch` without the indirect call, for the scanner's own dispatch.
-    inline bool Match(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const;
+    /// `TryMatch` on a cursor, without the indirect call: the scanner's own
+    /// dispatch by entry kind.
+    inline bool Match(TScanCursor& cursor, TRuleSymbol*& symbol) const;
 
     const std::unique_ptr<TRuleSymbol> Symbol;
 };
@@ -113,8 +124,9 @@ class TDefaultTermSymbols final : public TAbstractSymbol {
 public:
     explicit TDefaultTermSymbols(std::unique_ptr<TRuleSymbol> symbol) : Symbol(std::move(symbol)) {}
     bool TryMatch(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const override;
-    /// `TryMatch` without the indirect call, for the scanner's own dispatch.
-    inline bool Match(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const;
+    /// `TryMatch` on a cursor, without the indirect call: the scanner's own
+    /// dispatch by entry kind.
+    inline bool Match(TScanCursor& cursor, TRuleSymbol*& symbol) const;
 
     const std::unique_ptr<TRuleSymbol> Symbol;
 };
@@ -125,8 +137,9 @@ class TDefaultSymbols final : public TAbstractSymbol {
 public:
     explicit TDefaultSymbols(std::unique_ptr<TRuleSymbol> symbol) : Symbol(std::move(symbol)) {}
     bool TryMatch(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const override;
-    /// `TryMatch` without the indirect call, for the scanner's own dispatch.
-    inline bool Match(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const;
+    /// `TryMatch` on a cursor, without the indirect call: the scanner's own
+    /// dispatch by entry kind.
+    inline bool Match(TScanCursor& cursor, TRuleSymbol*& symbol) const;
 
     const std::unique_ptr<TRuleSymbol> Symbol;
 };

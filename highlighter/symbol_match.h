@@ -2,31 +2,19 @@
 
 // The matching rules of the lookup entries, inline: the scanner calls them
 // directly by entry kind, without an indirect call per token, and each
-// virtual TryMatch forwards to the same code.
+// virtual TryMatch runs the same code on the scanner's fields.
 
-#include "rule_highlighter.h"
+#include "rule_range.h"
 #include "symbol_lookup.h"
 
 #include <cassert>
 
 namespace quorvel {
 
-const unsigned char* TAbstractSymbol::MappedLine(const TRuleHighlighter& scanner) {
-    return reinterpret_cast<const unsigned char*>(scanner.mappedLine_.data());
-}
-
-std::int32_t& TAbstractSymbol::Run(TRuleHighlighter& scanner) {
-    return scanner.run_;
-}
-
-const TCharSet& TAbstractSymbol::Delimiters(const TRuleHighlighter& scanner) {
-    return scanner.currentRange_->DelimiterChars;
-}
-
-bool TSymbols::Match(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const {
+bool TSymbols::Match(TScanCursor& cursor, TRuleSymbol*& symbol) const {
     assert(!packed_.empty() && "TSymbols::Pack must follow the last AddPath");
-    const unsigned char* const line = MappedLine(scanner);
-    std::int32_t p = Run(scanner);
+    const unsigned char* const line = cursor.Line;
+    std::int32_t p = cursor.Run;
     const TPackedNode* const nodes = packed_.data();
     const TPackedNode* node = nodes;
     // The walk follows the input as deep as the tree allows; the node where it
@@ -46,44 +34,43 @@ bool TSymbols::Match(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const {
         node = child;
     }
     if (node->Symbol == nullptr) {
-        Run(scanner) = p;
+        cursor.Run = p;
         return false;
     }
     if (missed)
         --p; // back onto the last character that matched
     if (line[p] != 0)
         ++p;
-    Run(scanner) = p;
-    if (node->EndRule == erAnyTerm || Delimiters(scanner).Contains(line[p])) {
+    cursor.Run = p;
+    if (node->EndRule == erAnyTerm || cursor.Range->DelimiterChars.Contains(line[p])) {
         symbol = node->Symbol;
         return true;
     }
     return false;
 }
 
-bool TNumberSymbols::Match(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const {
-    const unsigned char* const line = MappedLine(scanner);
-    std::int32_t p = Run(scanner) + 1;
+bool TNumberSymbols::Match(TScanCursor& cursor, TRuleSymbol*& symbol) const {
+    const unsigned char* const line = cursor.Line;
+    std::int32_t p = cursor.Run + 1;
     while (line[p] >= '0' && line[p] <= '9')
         ++p;
-    Run(scanner) = p;
-    if (Delimiters(scanner).Contains(line[p])) {
+    cursor.Run = p;
+    if (cursor.Range->DelimiterChars.Contains(line[p])) {
         symbol = Symbol.get();
         return true;
     }
     return false;
 }
 
-bool TDefaultTermSymbols::Match(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const {
-    std::int32_t& run = Run(scanner);
-    if (MappedLine(scanner)[run] != 0)
-        ++run;
+bool TDefaultTermSymbols::Match(TScanCursor& cursor, TRuleSymbol*& symbol) const {
+    if (cursor.Line[cursor.Run] != 0)
+        ++cursor.Run;
     symbol = Symbol.get();
     return true;
 }
 
-bool TDefaultSymbols::Match(TRuleHighlighter& scanner, TRuleSymbol*& /*symbol*/) const {
-    ++Run(scanner);
+bool TDefaultSymbols::Match(TScanCursor& cursor, TRuleSymbol*& /*symbol*/) const {
+    ++cursor.Run;
     return false;
 }
 

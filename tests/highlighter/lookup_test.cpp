@@ -47,6 +47,26 @@ TEST(Preparation, EntersKeywordsUnderTheirMappedFirstCharacter) {
     }
 }
 
+TEST(Preparation, CaseMapUpperCasesOnlyAsciiLetters) {
+    std::string every;
+    for (int round = 0; round < 2; ++round)
+        for (int code = 0; code < 256; ++code)
+            every += static_cast<char>(code);
+    every += "az{";
+    std::string expected = every;
+    for (char& c : expected)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    TRuleRange range("", "");
+    EXPECT_EQ(range.TextMap(every), every);
+    range.SetCaseSensitive(false);
+    EXPECT_EQ(range.TextMap(every), expected);
+    EXPECT_EQ(range.CharMap('q'), 'Q');
+    EXPECT_EQ(range.CharMap(0xE4), 0xE4);
+    range.SetCaseSensitive(true);
+    EXPECT_EQ(range.TextMap(every), every);
+}
+
 TEST(Preparation, RangeWithoutCaseSettingMatchesExactly) {
     TRuleBuilder rules;
     rules.Group(rules.Root(), "kw", {"ldi"});

@@ -70,6 +70,24 @@ TEST(MarkupReader, ReportsEveryFaultWithItsMessage) {
         EXPECT_EQ(LoadMessage(c.markup), c.message) << c.markup;
 }
 
+TEST(MarkupReader, RefusesRangesNestedBeyondTheBound) {
+    std::string markup = "<Highlighter>";
+    for (int level = 0; level < 1000; ++level)
+        markup += "<Range>";
+    EXPECT_EQ(LoadMessage(markup),
+              "Unexpected end of text: closing tag /Range was not found. Line 0");
+    std::string closed = markup;
+    for (int level = 0; level < 1000; ++level)
+        closed += "</Range>";
+    TRuleHighlighter deepest;
+    ASSERT_EQ(LoadMessage(deepest, closed + "</Highlighter>"), "loaded");
+    deepest.StartLine("x", 0); // prepares the whole tree
+    EXPECT_NE(deepest.Syntax().find("<Range Name=\"\">"), std::string::npos);
+
+    markup += "<Range>";
+    EXPECT_EQ(LoadMessage(markup), "Ranges nest deeper than 1000 levels. Line 0");
+}
+
 TEST(MarkupReader, NulEndsTheText) {
     const std::string markup("<Highlighter></Highlighter>\0<Bogus>", 35);
     EXPECT_EQ(LoadMessage(markup), "loaded");
