@@ -143,8 +143,10 @@ private:
         Flag(depth, tgCaseSensitive, range.CaseSensitive());
         for (const std::unique_ptr<TKeywordGroup>& group : range.KW()) {
             OpenNamed(depth, tgKW, group->Name);
-            if (group->Attri != nullptr)
-                WriteAttributes(depth + 1, tgAttri, *group->Attri);
+            // A group made without a style record is written with a fresh
+            // one's values, so that no element is left out.
+            WriteAttributes(depth + 1, tgAttri,
+                            group->Attri != nullptr ? *group->Attri : TTokenAttributes(""));
             for (const std::string& word : group->W)
                 Value(depth + 1, tgW, word);
             Close(depth, tgKW);

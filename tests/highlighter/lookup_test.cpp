@@ -160,6 +160,23 @@ TEST(Preparation, OneCharacterSymbolAfterALongerOneIsNotEntered) {
     EXPECT_EQ(rules.Scan("a ab"), "[a]def [ ]def [ab]long -> Root");
 }
 
+TEST(Preparation, TryMatchWorksOnTheScannersOwnFields) {
+    TRuleBuilder rules;
+    rules.Root().SetCaseSensitive(false);
+    rules.Group(rules.Root(), "kw", {"ldi"});
+    TRuleHighlighter& h = rules.highlighter;
+    h.StartLine("ldi r16", 0);
+    ASSERT_EQ(h.TokenText(), "ldi");
+    TRuleSymbol* symbol = nullptr;
+    EXPECT_TRUE(rules.Root().SymbolTable(' ')->TryMatch(h, symbol));
+    EXPECT_EQ(symbol, rules.Root().DelimiterEntry()->Symbol.get());
+    EXPECT_EQ(h.TokenText(), "ldi "); // the run position moved on
+    symbol = nullptr;
+    EXPECT_FALSE(rules.Root().SymbolTable('R')->TryMatch(h, symbol));
+    EXPECT_EQ(symbol, nullptr);
+    EXPECT_EQ(h.TokenText(), "ldi r");
+}
+
 TEST(Preparation, DigitListedAsDelimiterIsADelimiter) {
     TRuleBuilder rules;
     rules.Root().DelimiterChars = TCharSet::Of("5");
