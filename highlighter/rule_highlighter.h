@@ -98,8 +98,10 @@ private:
         const TRuleRange* RangeAfter;
     };
     /// Tokens are scanned ahead in batches of this many, in one tight loop,
-    /// and handed out one per `NextToken`: the calls see exactly the tokens
-    /// and range changes of scanning one token per call.
+    /// and handed out one per `NextToken`. The editor sets the state only
+    /// before `StartLine`, so its calls see exactly the tokens and range
+    /// changes of scanning one token per call; memory stays bounded however
+    /// long the line.
     static constexpr std::size_t kTokenBatch = 64;
 
     void ScanBatch();
