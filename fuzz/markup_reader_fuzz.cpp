@@ -1,0 +1,46 @@
+// Any bytes as rule markup: the reader either loads them or raises its own
+// error, never anything else. What it loads must write back as markup that
+// loads again and writes the same text: one store and restore cycle makes a
+// rule set stable.
+
+#include "highlighter/rule_highlighter.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+namespace {
+
+[[noreturn]] void Fault(const char* what, const std::string& detail) {
+    std::fprintf(stderr, "markup_reader_fuzz: %s: %s\n", what, detail.c_str());
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    quorvel::TRuleHighlighter first;
+    std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));
+    try {
+        first.LoadRuleMarkup(input);
+    } catch (const quorvel::ERuleMarkupError& error) {
+        const std::string message = error.what();
+        if (message.empty() || message.find('\r') != std::string::npos ||
+            message.find('\n') != std::string::npos)
+            Fault("a reader message is not one line", message);
+        return 0;
+    }
+
+    const std::string written = first.Syntax();
+    quorvel::TRuleHighlighter second;
+    try {
+        second.SetSyntax(written);
+    } catch (const quorvel::ERuleMarkupError& error) {
+        Fault("the writer's markup does not load", error.what());
+    }
+    if (second.Syntax() != written)
+        Fault("a second store and restore changed the markup", written);
+    return 0;
+}

@@ -1,0 +1,37 @@
+#include "file_bytes.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace quorvel {
+namespace {
+
+struct TFileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+[[noreturn]] void Fail(const std::string& path) {
+    throw EFileError("cannot read " + path + ": " + std::strerror(errno));
+}
+
+} // namespace
+
+std::string ReadFileBytes(const std::string& path) {
+    const std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        Fail(path);
+    std::string bytes;
+    char chunk[1 << 16];
+    std::size_t got = 0;
+    // Read to the end rather than trusting a size: pipes and special files
+    // have none.
+    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
+        bytes.append(chunk, got);
+    if (std::ferror(file.get()))
+        Fail(path);
+    return bytes;
+}
+
+} // namespace quorvel

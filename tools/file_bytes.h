@@ -1,0 +1,17 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace quorvel {
+
+/// A file that could not be read; the message names the file and the reason.
+class EFileError : public std::runtime_error {
+public:
+    explicit EFileError(const std::string& message) : std::runtime_error(message) {}
+};
+
+/// The whole content of the file at `path`, byte for byte.
+std::string ReadFileBytes(const std::string& path);
+
+} // namespace quorvel

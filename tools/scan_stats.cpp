@@ -1,0 +1,114 @@
+#include "scan_stats.h"
+
+#include "highlighter/rule_highlighter.h"
+#include "line_scan.h"
+#include "listing_text.h"
+#include "token_coverage.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+namespace {
+
+struct TStyleUse {
+    const TTokenAttributes* Style;
+    std::string Label;
+    std::int64_t Bytes = 0;
+};
+
+/// Every style record of the tree with a label that says whose it is, in the
+/// order the markup lists them.
+void CollectStyles(const TRuleRange& range, std::vector<TStyleUse>& uses) {
+    const std::string name = EscapeRangeName(range.Name);
+    uses.push_back({&range.Def(), name + " Def"});
+    uses.push_back({&range.Num(), name + " Num"});
+    for (const auto& group : range.KW())
+        uses.push_back({group->Attri, name + " KW " + EscapeRangeName(group->Name)});
+    for (const auto& sub : range.Range())
+        CollectStyles(*sub, uses);
+}
+
+class TScanCounter {
+public:
+    explicit TScanCounter(std::vector<TStyleUse>& uses) : uses_(uses) {}
+
+    void BeginLine(std::int32_t index, std::string_view line, TRangeState /*state*/) {
+        ++lines_;
+        coverage_.BeginLine(index, line);
+    }
+
+    void Token(std::int32_t start, std::string_view text, const TTokenAttributes* style) {
+        ++tokens_;
+        coverage_.Token(start, text);
+        // Consecutive tokens mostly share a style, so the last hit is tried first.
+        if (last_ >= uses_.size() || uses_[last_].Style != style) {
+            const auto found =
+                std::find_if(uses_.begin(), uses_.end(),
+                             [style](const TStyleUse& use) { return use.Style == style; });
+            if (found == uses_.end()) {
+                uses_.push_back({style, style != nullptr ? style->Name() : "(no style)"});
+                last_ = uses_.size() - 1;
+            } else {
+                last_ = static_cast<std::size_t>(found - uses_.begin());
+            }
+        }
+        uses_[last_].Bytes += static_cast<std::int64_t>(text.size());
+    }
+
+    void EndLine() { coverage_.EndLine(); }
+
+    const TTokenCoverage& Coverage() const { return coverage_; }
+    std::int64_t Lines() const { return lines_; }
+    std::int64_t Tokens() const { return tokens_; }
+
+private:
+    std::vector<TStyleUse>& uses_;
+    std::size_t last_ = 0;
+    std::int64_t lines_ = 0;
+    std::int64_t tokens_ = 0;
+    TTokenCoverage coverage_;
+};
+
+std::string Fixed(double value, int decimals) {
+    char text[64];
+    const auto result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    return std::string(text, result.ptr);
+}
+
+} // namespace
+
+bool WriteScanStats(TRuleHighlighter& highlighter, std::string_view text, TOutputSink& out) {
+    std::vector<TStyleUse> uses;
+    CollectStyles(highlighter.RootRange(), uses);
+    // Compiling the rules is loading work, not scanning: keep it out of the time.
+    highlighter.PrepareRules();
+
+    TScanCounter counter(uses);
+    const auto start = std::chrono::steady_clock::now();
+    ScanText(highlighter, text, counter);
+    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+
+    out << "lines " << counter.Lines() << '\n';
+    out << "tokens " << counter.Tokens() << '\n';
+    out << "bytes " << static_cast<std::int64_t>(text.size()) << '\n';
+    for (const TStyleUse& use : uses) {
+        const TColor fg = use.Style != nullptr ? use.Style->Foreground() : clNone;
+        const TColor bg = use.Style != nullptr ? use.Style->Background() : clNone;
+        const TFontStyles fonts = use.Style != nullptr ? use.Style->Style() : TFontStyles{};
+        out << "style " << use.Bytes << ' ' << fg << ' ' << bg << ' ' << StyleLetters(fonts) << ' '
+            << use.Label << '\n';
+    }
+    const double megabytes = static_cast<double>(text.size()) / 1e6;
+    out << "scan " << Fixed(seconds.count() * 1000, 3) << " ms, "
+        << Fixed(seconds.count() > 0 ? megabytes / seconds.count() : 0.0, 1) << " MB/s\n";
+    out << "coverage " << (counter.Coverage().Ok() ? "ok" : counter.Coverage().Failure()) << '\n';
+    return counter.Coverage().Ok();
+}
+
+} // namespace quorvel

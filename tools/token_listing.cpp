@@ -1,0 +1,72 @@
+#include "token_listing.h"
+
+#include "highlighter/rule_highlighter.h"
+#include "line_scan.h"
+#include "listing_text.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quorvel {
+namespace {
+
+/// Texts computed once per key and reused: a listing names the same few ranges
+/// and styles on every line.
+template <class Key> class TTextCache {
+public:
+    template <class Make> const std::string& Get(Key key, Make&& make) {
+        for (const auto& [k, text] : entries_)
+            if (k == key)
+                return text;
+        return entries_.emplace_back(key, make()).second;
+    }
+
+private:
+    std::vector<std::pair<Key, std::string>> entries_;
+};
+
+class TTokenLister {
+public:
+    TTokenLister(const TRuleHighlighter& highlighter, TOutputSink& out)
+        : highlighter_(highlighter), out_(out) {}
+
+    void BeginLine(std::int32_t index, std::string_view /*line*/, TRangeState /*state*/) {
+        out_ << "line " << index << ' ' << CurrentRangeName() << '\n';
+    }
+
+    void Token(std::int32_t start, std::string_view text, const TTokenAttributes* style) {
+        out_ << start << ' ' << static_cast<std::int64_t>(text.size());
+        out_ << styles_.Get(style, [style] {
+            // A token without a style record is painted as plain text.
+            const TColor fg = style != nullptr ? style->Foreground() : clNone;
+            const TColor bg = style != nullptr ? style->Background() : clNone;
+            const TFontStyles fonts = style != nullptr ? style->Style() : TFontStyles{};
+            return ' ' + std::to_string(fg) + ' ' + std::to_string(bg) + ' ' + StyleLetters(fonts) +
+                   '\n';
+        });
+    }
+
+    void EndLine() {}
+
+    const std::string& CurrentRangeName() {
+        const TRuleRange* range = &highlighter_.CurrentRange();
+        return ranges_.Get(range, [range] { return EscapeRangeName(range->Name); });
+    }
+
+private:
+    const TRuleHighlighter& highlighter_;
+    TOutputSink& out_;
+    TTextCache<const TRuleRange*> ranges_;
+    TTextCache<const TTokenAttributes*> styles_;
+};
+
+} // namespace
+
+void WriteTokenListing(TRuleHighlighter& highlighter, std::string_view text, TOutputSink& out) {
+    TTokenLister lister(highlighter, out);
+    ScanText(highlighter, text, lister);
+    out << "end " << lister.CurrentRangeName() << '\n';
+}
+
+} // namespace quorvel
