@@ -166,22 +166,31 @@ void CheckStoreAndRestore(const TRuleHighlighter& highlighter, std::string_view 
         Fault("a second store and restore changed the tokens");
 }
 
+/// The built-in rules, loaded once: the scan does not change rules, and
+/// loading them for every input would take most of the fuzzer's time.
+TRuleHighlighter& AvrHighlighter() {
+    static TRuleHighlighter highlighter;
+    static const bool loaded = Load(highlighter, std::string(AvrRuleMarkup()));
+    if (!loaded)
+        Fault("the built-in rules do not load");
+    return highlighter;
+}
+
 } // namespace
 } // namespace quorvel
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider provider(data, size);
-    quorvel::TRuleHighlighter highlighter;
     const int source = provider.ConsumeIntegralInRange<int>(0, 2);
-    std::string markup;
-    if (source == 0)
-        markup = quorvel::GenerateRuleMarkup(provider);
-    else if (source == 1)
-        markup = std::string(quorvel::AvrRuleMarkup());
-    else
-        markup = provider.ConsumeRandomLengthString(4096);
+    if (source == 1) {
+        quorvel::CheckedScan(quorvel::AvrHighlighter(), provider.ConsumeRemainingBytesAsString());
+        return 0;
+    }
+    const std::string markup = source == 0 ? quorvel::GenerateRuleMarkup(provider)
+                                           : provider.ConsumeRandomLengthString(4096);
+    quorvel::TRuleHighlighter highlighter;
     if (!quorvel::Load(highlighter, markup)) {
-        if (source != 2)
+        if (source == 0)
             quorvel::Fault("well-formed markup does not load:\n" + markup);
         return 0;
     }

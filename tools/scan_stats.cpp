@@ -9,6 +9,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -90,9 +91,13 @@ bool WriteScanStats(TRuleHighlighter& highlighter, std::string_view text, TOutpu
     highlighter.PrepareRules();
 
     TScanCounter counter(uses);
-    const auto start = std::chrono::steady_clock::now();
+    // Throughput by processor time, which other work on the machine does not
+    // inflate as it does the wall-clock time.
+    const auto wallStart = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
     ScanText(highlighter, text, counter);
-    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
 
     out << "lines " << counter.Lines() << '\n';
     out << "tokens " << counter.Tokens() << '\n';
@@ -105,8 +110,8 @@ bool WriteScanStats(TRuleHighlighter& highlighter, std::string_view text, TOutpu
             << use.Label << '\n';
     }
     const double megabytes = static_cast<double>(text.size()) / 1e6;
-    out << "scan " << Fixed(seconds.count() * 1000, 3) << " ms, "
-        << Fixed(seconds.count() > 0 ? megabytes / seconds.count() : 0.0, 1) << " MB/s\n";
+    out << "scan " << Fixed(cpuSeconds * 1000, 1) << " ms CPU, " << Fixed(wall.count() * 1000, 1)
+        << " ms wall, " << Fixed(cpuSeconds > 0 ? megabytes / cpuSeconds : 0.0, 1) << " MB/s\n";
     out << "coverage " << (counter.Coverage().Ok() ? "ok" : counter.Coverage().Failure()) << '\n';
     return counter.Coverage().Ok();
 }

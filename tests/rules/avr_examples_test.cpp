@@ -42,6 +42,13 @@ struct ExampleCase {
     std::vector<Token> tokens;
 };
 
+void PrintTo(const ExampleCase& example, std::ostream* out) {
+    *out << '"';
+    for (const char* c = example.line; *c != '\0'; ++c)
+        *out << (*c == '\t' ? "\\t" : std::string(1, *c));
+    *out << '"';
+}
+
 class AvrExamples : public ::testing::TestWithParam<ExampleCase> {
 protected:
     AvrExamples() { highlighter_.SetSyntax(AvrRuleMarkup()); }

@@ -108,11 +108,15 @@ TEST(AvrRules, RangeTree) {
         EXPECT_TRUE(range.Range().empty());
         EXPECT_TRUE(range.KW().empty());
     }
-    for (const TRuleRange* range :
-         {&root, root.Range()[0].get(), root.Range()[1].get(), root.Range()[2].get()}) {
+    // Every token is drawn on white, and so is the space behind the lines.
+    std::vector<const TRuleRange*> all{&root};
+    for (const auto& sub : root.Range())
+        all.push_back(sub.get());
+    for (const TRuleRange* range : all) {
         EXPECT_EQ(range->Def().Background(), 16777215);
         EXPECT_EQ(range->Num().Background(), 16777215);
         EXPECT_TRUE(range->Def().Style().Empty());
+        EXPECT_TRUE(range->Num().Style().Empty());
     }
 }
 

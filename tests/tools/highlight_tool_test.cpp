@@ -27,10 +27,15 @@ struct TRunResult {
 };
 
 std::string ShellQuoted(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
+    std::string quoted(1, '\'');
+    for (const char c : text) {
+        if (c == '\'')
+            quoted.append("'\\''");
+        else
+            quoted.push_back(c);
+    }
+    quoted.push_back('\'');
+    return quoted;
 }
 
 std::string FileText(const std::filesystem::path& path) {
@@ -72,8 +77,9 @@ protected:
         const std::string err = (dir_ / "stderr").string();
         std::string command = ShellQuoted(QUORVEL_HIGHLIGHT_TOOL);
         for (const std::string& arg : args)
-            command += " " + ShellQuoted(arg);
-        command += " >" + ShellQuoted(out) + " 2>" + ShellQuoted(err) + " </dev/null";
+            command.append(" ").append(ShellQuoted(arg));
+        command.append(" >").append(ShellQuoted(out));
+        command.append(" 2>").append(ShellQuoted(err)).append(" </dev/null");
         const int status = std::system(command.c_str());
         TRunResult result;
         result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -111,7 +117,7 @@ TEST_F(HighlightTool, TokensListsEveryLineAndToken) {
 
 TEST_F(HighlightTool, TokensCutLinesAsTheEditorLoadsThem) {
     // CR, NUL, LF and CR LF all break lines; a break at the very end adds none.
-    const TRunResult run = Run({"tokens", Write("b.asm", std::string("a\rb\0c\n\nd\r\n", 11))});
+    const TRunResult run = Run({"tokens", Write("b.asm", std::string("a\rb\0c\n\nd\r\n", 10))});
     EXPECT_EQ(run.code, 0) << run.err;
     const std::string expected = "line 0 Root\n0 1 0 16777215 -\n"
                                  "line 1 Root\n0 1 0 16777215 -\n"
