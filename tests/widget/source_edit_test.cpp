@@ -2,6 +2,8 @@
 // offscreen display.
 #include "stub_highlighter.h"
 
+#include "highlighter/rule_highlighter.h"
+#include "rules/avr_rules.h"
 #include "widget/qt_clipboard.h"
 #include "widget/source_edit.h"
 
@@ -44,12 +46,24 @@ QString Joined(const TLinesList& lines) {
     return parts.join(QLatin1Char('|'));
 }
 
+// True when some pixel of `area` has exactly `colour`: glyph stems do, while
+// their edges are blended.
+bool HasPixel(const QImage& image, const QRect& area, const QColor& colour) {
+    for (int x = area.left(); x <= area.right(); ++x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            if (image.pixelColor(x, y) == colour)
+                return true;
+    return false;
+}
+
 } // namespace
 
 class SourceEditTest : public QObject {
     Q_OBJECT
 
 private:
+    // Declared first, so that it outlives the editor it is attached to.
+    std::unique_ptr<TCustomHighlighter> highlighter_;
     std::unique_ptr<QWidget> window_;
     TSourceEdit* edit_ = nullptr;
 
@@ -84,9 +98,17 @@ private:
 
     TTextPos Caret() const { return edit_->Engine().CaretPos(); }
 
+    template <class THighlighter> THighlighter& Attach(std::unique_ptr<THighlighter> highlighter) {
+        THighlighter& attached = *highlighter;
+        highlighter_ = std::move(highlighter);
+        edit_->SetHighlighter(&attached);
+        return attached;
+    }
+
 private slots:
     void cleanup() {
         window_.reset();
+        highlighter_.reset();
         edit_ = nullptr;
     }
 
@@ -354,20 +376,15 @@ private slots:
 
     void paintsTokensInTheirStyleAndTheFillColour() {
         Open({"xx ldi r16", "", "\x81"});
-        TStubHighlighter highlighter;
+        TStubHighlighter& highlighter = Attach(std::make_unique<TStubHighlighter>());
         highlighter.Plain().SetBackground(0xFF0000); // blue fill
-        edit_->SetHighlighter(&highlighter);
         edit_->Engine().MoveCaretTo({1, 0});
         const QImage image = edit_->viewport()->grab().toImage();
 
         // The keyword's cells: yellow background, some red glyph pixels.
         const QRect keyword = edit_->CellRect({0, 3}).united(edit_->CellRect({0, 5}));
         QCOMPARE(image.pixelColor(keyword.left() + 1, keyword.top()), QColor(255, 255, 0));
-        bool red = false;
-        for (int x = keyword.left(); x <= keyword.right(); ++x)
-            for (int y = keyword.top(); y <= keyword.bottom(); ++y)
-                red = red || image.pixelColor(x, y) == QColor(255, 0, 0);
-        QVERIFY(red);
+        QVERIFY(HasPixel(image, keyword, QColor(255, 0, 0)));
         // Plain text with none colours: the fill colour behind the editor's text colour.
         QCOMPARE(image.pixelColor(edit_->CellRect({0, 0}).topLeft()), QColor(0, 0, 255));
         // Behind the end of a line, below the last line and in the margin: the fill colour.
@@ -389,7 +406,29 @@ private slots:
         highlighter.SetEnabled(false);
         const QImage plain = edit_->viewport()->grab().toImage();
         QCOMPARE(plain.pixelColor(keyword.left() + 1, keyword.top()), QColor(160, 160, 164));
-        edit_->SetHighlighter(nullptr);
+    }
+
+    void paintsTheAvrRules() {
+        Open({"ldi r16, 0x1F ; high", "; note"});
+        auto rules = std::make_unique<TRuleHighlighter>();
+        rules->SetSyntax(AvrRuleMarkup());
+        Attach(std::move(rules));
+        edit_->Engine().MoveCaretTo({1, 6});
+        const QImage image = edit_->viewport()->grab().toImage();
+        const auto span = [&](TTextPos from, int length) {
+            return edit_->CellRect(from).united(
+                edit_->CellRect({from.line, from.column + length - 1}));
+        };
+        const QColor white(255, 255, 255);
+        QCOMPARE(image.pixelColor(span({0, 0}, 3).topLeft()), white);
+        QVERIFY(HasPixel(image, span({0, 0}, 3), QColor(128, 0, 255)));  // "ldi", violet
+        QVERIFY(HasPixel(image, span({0, 4}, 3), QColor(64, 128, 128))); // "r16", dark cyan
+        QVERIFY(HasPixel(image, span({0, 9}, 11), QColor(0, 128, 192))); // from "0x" on, steel blue
+        QVERIFY(HasPixel(image, span({1, 0}, 6), QColor(0, 0, 128)));    // the comment, navy
+        // The rules' white replaces the editor's gray behind lines, below them and in the margin.
+        QCOMPARE(image.pixelColor(edit_->CellRect({0, 40}).center()), white);
+        QCOMPARE(image.pixelColor(100, image.height() - 2), white);
+        QCOMPARE(image.pixelColor(TViewGeometry::kGutterWidth + 1, 2), white);
     }
 
     void caretShowsInsertOrOverwrite() {
