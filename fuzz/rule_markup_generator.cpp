@@ -1,5 +1,7 @@
 #include "rule_markup_generator.h"
 
+#include "highlighter/markup_values.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -25,31 +27,9 @@ std::string ShortText(FuzzedDataProvider& data, std::size_t maxLength) {
     return text;
 }
 
-std::string Encoded(std::string_view text) {
-    std::string encoded;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            encoded += "&amp;";
-            break;
-        case '<':
-            encoded += "&lt;";
-            break;
-        case '>':
-            encoded += "&gt;";
-            break;
-        case '"':
-            encoded += "&qt;";
-            break;
-        default:
-            encoded += c;
-        }
-    }
-    return encoded;
-}
-
 void Value(std::string& out, std::string_view tag, std::string_view value) {
-    out += "<" + std::string(tag) + ">" + Encoded(value) + "</" + std::string(tag) + ">\n";
+    out += "<" + std::string(tag) + ">" + markup::EncodeEntities(value) + "</" + std::string(tag) +
+           ">\n";
 }
 
 void Flag(FuzzedDataProvider& data, std::string& out, std::string_view tag) {
@@ -72,7 +52,7 @@ void StyleBlock(FuzzedDataProvider& data, std::string& out, std::string_view tag
 }
 
 void RangeBlock(FuzzedDataProvider& data, std::string& out, int depth) {
-    out += "<Range Name=\"" + Encoded(ShortText(data, 3)) + "\">\n";
+    out += "<Range Name=\"" + markup::EncodeEntities(ShortText(data, 3)) + "\">\n";
     StyleBlock(data, out, "Def");
     StyleBlock(data, out, "Num");
     Value(out, "OpenSymbol", ShortText(data, 3));
@@ -85,7 +65,7 @@ void RangeBlock(FuzzedDataProvider& data, std::string& out, int depth) {
     Flag(data, out, "CaseSensitive");
     const int groups = data.ConsumeIntegralInRange<int>(0, 3);
     for (int g = 0; g < groups; ++g) {
-        out += "<KW Name=\"" + Encoded(ShortText(data, 3)) + "\">\n";
+        out += "<KW Name=\"" + markup::EncodeEntities(ShortText(data, 3)) + "\">\n";
         StyleBlock(data, out, "Attri");
         const int words = data.ConsumeIntegralInRange<int>(0, 6);
         for (int w = 0; w < words; ++w)

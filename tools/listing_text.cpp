@@ -1,8 +1,10 @@
 #include "listing_text.h"
 
+#include "highlighter/markup_values.h"
+
 namespace quorvel {
 
-std::string EscapeRangeName(std::string_view name) {
+std::string EscapeListingName(std::string_view name) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string escaped;
     escaped.reserve(name.size());
@@ -20,15 +22,7 @@ std::string EscapeRangeName(std::string_view name) {
 }
 
 std::string StyleLetters(TFontStyles style) {
-    std::string letters;
-    if (style.Has(TFontStyle::fsBold))
-        letters += 'B';
-    if (style.Has(TFontStyle::fsItalic))
-        letters += 'I';
-    if (style.Has(TFontStyle::fsUnderline))
-        letters += 'U';
-    if (style.Has(TFontStyle::fsStrikeOut))
-        letters += 'S';
+    const std::string letters = markup::FormatStyle(style);
     return letters.empty() ? "-" : letters;
 }
 

@@ -7,10 +7,10 @@
 
 namespace quorvel {
 
-/// A range name for a listing line: every byte below 32, byte 127 and the
+/// A range or group name for a listing line: every byte below 32, byte 127 and the
 /// backslash as `\xHH` (lower-case hex), so that a name never breaks the line
 /// or reads as something else.
-std::string EscapeRangeName(std::string_view name);
+std::string EscapeListingName(std::string_view name);
 
 /// The letters of the font styles in the order B I U S, or "-" for none.
 std::string StyleLetters(TFontStyles style);

@@ -51,7 +51,7 @@ public:
 
     const std::string& CurrentRangeName() {
         const TRuleRange* range = &highlighter_.CurrentRange();
-        return ranges_.Get(range, [range] { return EscapeRangeName(range->Name); });
+        return ranges_.Get(range, [range] { return EscapeListingName(range->Name); });
     }
 
 private:
