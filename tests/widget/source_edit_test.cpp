@@ -175,6 +175,27 @@ private slots:
         QCOMPARE(edit_->Line(0), std::string("xyc"));
     }
 
+    void bookmarkKeysSetJumpAndShowInTheGutter() {
+        Open({"a", "b", "c"});
+        edit_->Engine().MoveCaretTo({2, 1});
+        QTest::keyClick(edit_, Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(edit_, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(Caret().line, 0);
+        QTest::keyClick(edit_, Qt::Key_3, Qt::ControlModifier);
+        QCOMPARE(Caret().line, 2);
+
+        const QImage image = edit_->viewport()->grab().toImage();
+        const QRect row = edit_->CellRect({2, 0});
+        const QColor gutter = edit_->palette().color(QPalette::Button);
+        QVERIFY(HasPixel(image, QRect(0, row.top(), TViewGeometry::kGutterWidth, row.height()),
+                         edit_->palette().color(QPalette::WindowText)));
+        QVERIFY(!HasPixel(
+            image,
+            QRect(0, edit_->CellRect({1, 0}).top(), TViewGeometry::kGutterWidth, row.height()),
+            edit_->palette().color(QPalette::WindowText)));
+        QCOMPARE(image.pixelColor(2, 1), gutter);
+    }
+
     void shiftArrowsSelect() {
         Open({"abc def"});
         QSignalSpy changed(edit_, &TSourceEdit::StateChanged);
