@@ -277,6 +277,20 @@ private slots:
         QVERIFY(edit_->SelAvail());
     }
 
+    void tabsShowExpandedToTheNextStop() {
+        Open({"\tab"});
+        const QRect tab = edit_->CellRect({0, 0});
+        const QRect a = edit_->CellRect({0, 1});
+        QVERIFY(qAbs(a.left() - (tab.left() + 8 * tab.width())) <= 8); // cells may be fractional
+        QTest::mouseClick(edit_->viewport(), Qt::LeftButton, {}, CellLeft({0, 2}));
+        QCOMPARE(Caret(), (TTextPos{0, 2}));
+        const QImage image = edit_->viewport()->grab().toImage();
+        const QColor text = edit_->palette().color(QPalette::WindowText);
+        // The tab's cells are blank, the "a" behind them is drawn.
+        QVERIFY(!HasPixel(image, QRect(tab.topLeft(), QPoint(a.left() - 2, a.bottom())), text));
+        QVERIFY(HasPixel(image, a, text));
+    }
+
     void dragSelectsInTheSelectionMode_data() {
         QTest::addColumn<int>("modeKey"); // Ctrl+Shift+<key> chooses the mode
         QTest::addColumn<QString>("selected");
