@@ -1,5 +1,6 @@
 #include "core/editor_engine.h"
 #include "core/key_table.h"
+#include "editor_text.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,33 @@ TEST(KeyDown, RunsTheHookFirstAndTypesOnlyUnboundKeys) {
     EXPECT_FALSE(editor.KeyDown('A', ssShift));
     EXPECT_TRUE(editor.KeyDown(vk::Escape, 0));
     EXPECT_EQ(seen, "45/0 65/1 27/0 ");
+}
+
+TEST(KeyDown, KeysReachTheirCommands) {
+    TEditorEngine editor;
+    testing::SetEditorText(editor, "ab|c\ndef\nghi");
+    // A bookmark set with Ctrl+Shift+3 is found again with Ctrl+3.
+    editor.KeyDown('3', ssCtrl | ssShift);
+    editor.KeyDown(vk::End, ssCtrl);
+    editor.KeyDown('3', ssCtrl);
+    EXPECT_EQ(editor.CaretPos(), (TTextPos{0, 2}));
+    // Ctrl+Shift+C, then Shift+arrows: a column block; Ctrl+Shift+N: back to normal.
+    editor.KeyDown('C', ssCtrl | ssShift);
+    editor.KeyDown(vk::Down, ssShift);
+    editor.KeyDown(vk::Right, ssShift);
+    EXPECT_EQ(editor.SelText(), "c\nf");
+    editor.KeyDown('N', ssCtrl | ssShift);
+    EXPECT_EQ(editor.SelText(), "c\ndef");
+    // Backspace deletes before the caret; Shift+Alt+Backspace redoes.
+    editor.KeyDown(vk::End, 0);
+    editor.KeyDown(vk::Back, 0);
+    EXPECT_EQ(testing::EditorText(editor), "abc\nde|\nghi");
+    editor.KeyDown(vk::Back, ssAlt);
+    editor.KeyDown(vk::Back, ssAlt | ssShift);
+    EXPECT_EQ(testing::EditorText(editor), "abc\nde|\nghi");
+    // Mouse buttons held do not change which binding a key reaches.
+    editor.KeyDown(vk::Home, ssLeft);
+    EXPECT_EQ(editor.CaretPos(), (TTextPos{1, 0}));
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "core/editor_engine.h"
 #include "editor_text.h"
+#include "fake_clipboard.h"
 #include "stub_highlighter.h"
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <random>
 #include <string>
 
@@ -12,24 +12,8 @@ namespace quorvel {
 namespace {
 
 using testing::SetEditorText;
+using testing::TFakeClipboard;
 using testing::TStubHighlighter;
-
-class TMemoryClipboard final : public TClipboard {
-public:
-    bool SetContent(std::string_view plainText, std::string_view editorBlock) override {
-        text_ = std::string(plainText);
-        block_ = std::string(editorBlock);
-        return true;
-    }
-    bool HasText() const override { return text_.has_value(); }
-    bool HasEditorBlock() const override { return block_.has_value(); }
-    std::optional<std::string> Text() const override { return text_; }
-    std::optional<std::string> EditorBlock() const override { return block_; }
-
-private:
-    std::optional<std::string> text_;
-    std::optional<std::string> block_;
-};
 
 /// Every command in random order, in every selection mode: nothing may
 /// crash, the caret stays in the document, and undoing everything gives the
@@ -38,7 +22,7 @@ TEST(RandomCommands, UndoAndRedoRestoreTheText) {
     for (unsigned seed = 1; seed <= 40; ++seed) {
         std::mt19937 random(seed);
         TStubHighlighter highlighter;
-        TMemoryClipboard clipboard;
+        TFakeClipboard clipboard;
         TEditorEngine editor;
         editor.SetClipboard(&clipboard);
         editor.SetLinesInWindow(4);

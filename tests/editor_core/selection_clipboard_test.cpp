@@ -1,9 +1,9 @@
 #include "core/editor_engine.h"
 #include "editor_text.h"
+#include "fake_clipboard.h"
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 namespace quorvel {
@@ -12,30 +12,7 @@ namespace {
 using testing::EditorText;
 using testing::RunCommands;
 using testing::SetEditorText;
-
-/// A clipboard in memory that can be told to fail.
-class TFakeClipboard final : public TClipboard {
-public:
-    std::optional<std::string> text;
-    std::optional<std::string> block;
-    bool broken = false;
-
-    bool SetContent(std::string_view plainText, std::string_view editorBlock) override {
-        if (broken)
-            return false;
-        text = std::string(plainText);
-        block = std::string(editorBlock);
-        return true;
-    }
-    bool HasText() const override { return text.has_value(); }
-    bool HasEditorBlock() const override { return block.has_value(); }
-    std::optional<std::string> Text() const override { return text; }
-    std::optional<std::string> EditorBlock() const override { return block; }
-    void SetPlainText(std::string plain) {
-        text = std::move(plain);
-        block.reset();
-    }
-};
+using testing::TFakeClipboard;
 
 class SelectionTest : public ::testing::Test {
 protected:
