@@ -296,7 +296,8 @@ void TSourceEdit::mousePressEvent(QMouseEvent* event) {
     if (event->modifiers() & Qt::ShiftModifier) {
         engine_->MoveCaretTo(pos, true);
         selecting_ = true;
-    } else if (InSelection(pos)) {
+    } else if (!engine_->ReadOnly() && InSelection(pos)) {
+        // A read-only text cannot take a drop: a press there selects anew.
         dragPending_ = true;
         dragStart_ = event->position().toPoint();
     } else {

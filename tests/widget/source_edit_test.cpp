@@ -318,14 +318,18 @@ private slots:
 
     void draggingTheSelectionMovesOrCopiesIt_data() {
         QTest::addColumn<bool>("copy");
+        QTest::addColumn<bool>("readOnly");
         QTest::addColumn<QString>("text");
-        QTest::newRow("move") << false << " defabc";
-        QTest::newRow("copy with ctrl") << true << "abc defabc";
+        QTest::newRow("move") << false << false << " defabc";
+        QTest::newRow("copy with ctrl") << true << false << "abc defabc";
+        QTest::newRow("read-only selects instead") << false << true << "abc def";
     }
     void draggingTheSelectionMovesOrCopiesIt() {
         QFETCH(bool, copy);
+        QFETCH(bool, readOnly);
         QFETCH(QString, text);
         Open({"abc def"});
+        edit_->SetReadOnly(readOnly);
         edit_->Engine().SetSelection({0, 0}, {0, 3});
         const Qt::KeyboardModifiers modifiers = copy ? Qt::ControlModifier : Qt::NoModifier;
         QTest::mousePress(edit_->viewport(), Qt::LeftButton, modifiers, CellCentre({0, 1}));
