@@ -30,6 +30,10 @@ bool TEditorEngine::KeyDown(std::uint16_t key, TShiftState shift) {
         OnKeyDown(key, shift);
     if (key == 0)
         return true;
+    // A shortcut holds the key in its low byte: a larger code has no binding
+    // and must not pass for the key it equals in that byte.
+    if (key > 0xFF)
+        return false;
     const TEditorCommand command = FindCommand(keystrokes_, ShortCut(key, shift));
     if (command == ecNone)
         return false;

@@ -76,8 +76,9 @@ TEST(KeyDown, RunsTheHookFirstAndTypesOnlyUnboundKeys) {
     EXPECT_TRUE(editor.KeyDown(vk::Insert, 0));
     EXPECT_FALSE(editor.InsertMode());
     EXPECT_FALSE(editor.KeyDown('A', ssShift));
+    EXPECT_FALSE(editor.KeyDown(0x100 | vk::Insert, 0)) << "no key code beyond a byte";
     EXPECT_TRUE(editor.KeyDown(vk::Escape, 0));
-    EXPECT_EQ(seen, "45/0 65/1 27/0 ");
+    EXPECT_EQ(seen, "45/0 65/1 301/0 27/0 ");
 }
 
 TEST(KeyDown, KeysReachTheirCommands) {
