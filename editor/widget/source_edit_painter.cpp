@@ -141,7 +141,7 @@ void TSourceEditPainter::PaintGutter(QPainter& painter, const QRect& area,
         const int size = std::min(view.lineHeight - 2, 11);
         const QRect box(2 + slot * (size + 1),
                         view.LineY(mark->line) + (view.lineHeight - size) / 2, size, size);
-        painter.fillRect(box, colours_.text);
+        painter.fillRect(box, colours_.gutterText);
         painter.setPen(colours_.gutter);
         painter.drawText(box, Qt::AlignCenter, QString::number(index));
     }

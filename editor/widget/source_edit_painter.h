@@ -43,7 +43,6 @@ public:
 
     void SetFonts(const QFont& textFont, const QFont& gutterFont);
     void SetColours(const TEditorColours& colours) { colours_ = colours; }
-    const TEditorColours& Colours() const { return colours_; }
     const QFont& TextFont() const { return styledFonts_[0]; }
 
     /// The geometry's cell size for the text font and the highlighter's

@@ -188,11 +188,11 @@ private slots:
         const QRect row = edit_->CellRect({2, 0});
         const QColor gutter = edit_->palette().color(QPalette::Button);
         QVERIFY(HasPixel(image, QRect(0, row.top(), TViewGeometry::kGutterWidth, row.height()),
-                         edit_->palette().color(QPalette::WindowText)));
+                         edit_->palette().color(QPalette::ButtonText)));
         QVERIFY(!HasPixel(
             image,
             QRect(0, edit_->CellRect({1, 0}).top(), TViewGeometry::kGutterWidth, row.height()),
-            edit_->palette().color(QPalette::WindowText)));
+            edit_->palette().color(QPalette::ButtonText)));
         QCOMPARE(image.pixelColor(2, 1), gutter);
     }
 
