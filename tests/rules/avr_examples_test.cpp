@@ -81,7 +81,7 @@ const Token kBlank{" ", kBlack};
 const Token kComma{",", kBlack};
 
 INSTANTIATE_TEST_SUITE_P(
-    Part, AvrExamples,
+    AvrLines, AvrExamples,
     ::testing::Values(
         // Letter case is ignored, and the text keeps its case.
         ExampleCase{"LDI r16", {{"LDI", kViolet}, kBlank, {"r16", kDarkCyan}}},
