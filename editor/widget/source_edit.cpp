@@ -19,6 +19,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <limits>
 #include <sstream>
 
 namespace quorvel {
@@ -196,6 +197,26 @@ QRect TSourceEdit::CellRect(TTextPos pos) const {
     return QRectF(x, view_.LineY(pos.line), view_.charWidth, view_.lineHeight).toAlignedRect();
 }
 
+namespace {
+
+int ClampedToInt(std::int64_t value) {
+    return static_cast<int>(std::min<std::int64_t>(value, std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+int TSourceEdit::TextOffset(TTextPos pos) const {
+    return ClampedToInt(textOffsets_.Offset(engine_->Lines(), pos));
+}
+
+TTextPos TSourceEdit::TextPosition(int offset) const {
+    return textOffsets_.Position(engine_->Lines(), offset);
+}
+
+int TSourceEdit::TextLength() const {
+    return ClampedToInt(textOffsets_.Length(engine_->Lines()));
+}
+
 QSize TSourceEdit::sizeHint() const {
     return {TViewGeometry::TextLeft() + static_cast<int>(81 * view_.charWidth),
             25 * view_.lineHeight};
@@ -371,6 +392,10 @@ void TSourceEdit::scrollContentsBy(int /*dx*/, int /*dy*/) {
 }
 
 void TSourceEdit::EditorChanged(const TEditorChange& change) {
+    if (change.HasLines())
+        textOffsets_.Forget(change.firstLine);
+    else if (change.lineCountChanged)
+        textOffsets_.Forget(0);
     if (change.highlighterChanged)
         Remeasure();
     if (change.lineCountChanged || change.viewChanged)
@@ -460,12 +485,12 @@ void TSourceEdit::NotifyAccessibility(const TEditorChange& change) {
     if (!QAccessible::isActive())
         return;
     if (change.HasLines() || change.lineCountChanged) {
-        QAccessibleTextUpdateEvent updated(this, SourceEditTextOffset(*this, {change.firstLine, 0}),
-                                           QString(), QString());
+        QAccessibleTextUpdateEvent updated(this, TextOffset({change.firstLine, 0}), QString(),
+                                           QString());
         QAccessible::updateAccessibility(&updated);
     }
     if (change.caretMoved) {
-        QAccessibleTextCursorEvent moved(this, SourceEditTextOffset(*this, engine_->CaretPos()));
+        QAccessibleTextCursorEvent moved(this, TextOffset(engine_->CaretPos()));
         QAccessible::updateAccessibility(&moved);
     }
 }

@@ -5,6 +5,7 @@
 #ifndef Q_MOC_RUN
 #include "widget/qt_clipboard.h"
 #include "widget/source_edit_painter.h"
+#include "widget/text_offsets.h"
 #include "widget/view_geometry.h"
 
 #include "core/editor_engine.h"
@@ -85,6 +86,12 @@ public:
     TTextPos PositionAt(const QPointF& viewportPoint) const;
     /// The viewport rectangle of the character cell at a place.
     QRect CellRect(TTextPos pos) const;
+    /// The document as one text for assistive technology: character offsets
+    /// with one line feed between lines.
+    int TextOffset(TTextPos pos) const;
+    /// The place at an offset; offsets outside the text give its start or end.
+    TTextPos TextPosition(int offset) const;
+    int TextLength() const;
     /// The first display column shown (the view follows the caret sideways).
     std::int32_t LeftColumn() const { return view_.leftColumn; }
 
@@ -124,6 +131,7 @@ private:
     TQtClipboard clipboard_;
     TSourceEditPainter painter_;
     TViewGeometry view_;
+    mutable TTextOffsets textOffsets_; // counted on demand, so mutable
     QTimer caretBlink_;
     bool caretShown_ = true;
     bool syncingScrollBar_ = false;

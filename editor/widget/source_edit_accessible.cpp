@@ -27,35 +27,11 @@ void InstallSourceEditAccessibility() {
     (void)installed;
 }
 
-int SourceEditTextOffset(const TSourceEdit& edit, TTextPos pos) {
-    const TLines& lines = edit.Engine().Lines();
-    const std::int32_t line = std::clamp(pos.line, 0, std::max(0, lines.Count() - 1));
-    qsizetype offset = 0;
-    for (std::int32_t i = 0; i < line; ++i)
-        offset += static_cast<qsizetype>(lines[i].size()) + 1;
-    if (line < lines.Count())
-        offset += std::clamp<qsizetype>(pos.column, 0, static_cast<qsizetype>(lines[line].size()));
-    return static_cast<int>(std::min<qsizetype>(offset, INT_MAX));
-}
-
 TSourceEditAccessible::TSourceEditAccessible(TSourceEdit* edit)
     : QAccessibleWidget(edit, QAccessible::EditableText) {}
 
 TSourceEdit& TSourceEditAccessible::Edit() const {
     return *static_cast<TSourceEdit*>(widget());
-}
-
-TTextPos TSourceEditAccessible::PositionOf(int offset) const {
-    const TLines& lines = Edit().Engine().Lines();
-    qsizetype left = std::max(0, offset);
-    for (std::int32_t line = 0; line < lines.Count(); ++line) {
-        const auto length = static_cast<qsizetype>(lines[line].size());
-        if (left <= length)
-            return {line, static_cast<std::int32_t>(left)};
-        left -= length + 1;
-    }
-    const std::int32_t last = lines.Count() - 1;
-    return last < 0 ? TTextPos{} : TTextPos{last, static_cast<std::int32_t>(lines[last].size())};
 }
 
 void* TSourceEditAccessible::interface_cast(QAccessible::InterfaceType type) {
@@ -85,8 +61,8 @@ void TSourceEditAccessible::selection(int selectionIndex, int* startOffset, int*
     const TEditorEngine& engine = Edit().Engine();
     if (selectionIndex != 0 || !engine.SelAvail())
         return;
-    *startOffset = SourceEditTextOffset(Edit(), engine.BlockBegin());
-    *endOffset = SourceEditTextOffset(Edit(), engine.BlockEnd());
+    *startOffset = Edit().TextOffset(engine.BlockBegin());
+    *endOffset = Edit().TextOffset(engine.BlockEnd());
 }
 
 int TSourceEditAccessible::selectionCount() const {
@@ -104,44 +80,42 @@ void TSourceEditAccessible::removeSelection(int selectionIndex) {
 
 void TSourceEditAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
     if (selectionIndex == 0)
-        Edit().Engine().SetSelection(PositionOf(startOffset), PositionOf(endOffset));
+        Edit().Engine().SetSelection(Edit().TextPosition(startOffset),
+                                     Edit().TextPosition(endOffset));
 }
 
 int TSourceEditAccessible::cursorPosition() const {
-    return SourceEditTextOffset(Edit(), Edit().Engine().CaretPos());
+    return Edit().TextOffset(Edit().Engine().CaretPos());
 }
 
 void TSourceEditAccessible::setCursorPosition(int position) {
-    Edit().Engine().MoveCaretTo(PositionOf(position), false);
+    Edit().Engine().MoveCaretTo(Edit().TextPosition(position), false);
 }
 
 QString TSourceEditAccessible::text(int startOffset, int endOffset) const {
     if (endOffset <= startOffset)
         return {};
-    const TTextPos from = PositionOf(startOffset);
-    const TTextPos to = PositionOf(endOffset);
+    const TTextPos from = Edit().TextPosition(startOffset);
+    const TTextPos to = Edit().TextPosition(endOffset);
     return Cp1252ToQString(Edit().Engine().TextBetween(from, to));
 }
 
 int TSourceEditAccessible::characterCount() const {
-    const TLines& lines = Edit().Engine().Lines();
-    if (lines.Count() == 0)
-        return 0;
-    return SourceEditTextOffset(Edit(), {lines.Count() - 1, INT32_MAX});
+    return Edit().TextLength();
 }
 
 QRect TSourceEditAccessible::characterRect(int offset) const {
-    const QRect cell = Edit().CellRect(PositionOf(offset));
+    const QRect cell = Edit().CellRect(Edit().TextPosition(offset));
     return QRect(Edit().viewport()->mapToGlobal(cell.topLeft()), cell.size());
 }
 
 int TSourceEditAccessible::offsetAtPoint(const QPoint& point) const {
     const QPoint local = Edit().viewport()->mapFromGlobal(point);
-    return SourceEditTextOffset(Edit(), Edit().PositionAt(local));
+    return Edit().TextOffset(Edit().PositionAt(local));
 }
 
 void TSourceEditAccessible::scrollToSubstring(int startIndex, int /*endIndex*/) {
-    const TTextPos pos = PositionOf(startIndex);
+    const TTextPos pos = Edit().TextPosition(startIndex);
     Edit().Engine().MoveCaretTo(pos, false);
 }
 

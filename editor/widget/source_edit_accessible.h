@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/text_pos.h"
-
 #include <QAccessibleWidget>
 
 namespace quorvel {
@@ -11,10 +9,6 @@ class TSourceEdit;
 /// Registers the editor's accessible interface with Qt (once per program), so
 /// that screen readers and UI automation see the document's text and caret.
 void InstallSourceEditAccessibility();
-
-/// The offset of a document place in the text that the accessible interface
-/// shows: the lines joined by one line feed each, one character per byte.
-int SourceEditTextOffset(const TSourceEdit& edit, TTextPos pos);
 
 /// The editor as an accessible editable text.
 class TSourceEditAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
@@ -41,7 +35,6 @@ public:
 
 private:
     TSourceEdit& Edit() const;
-    TTextPos PositionOf(int offset) const;
 };
 
 } // namespace quorvel

@@ -511,6 +511,20 @@ private slots:
         text->setSelection(0, 1, 5);
         QCOMPARE(edit_->Engine().SelText(), std::string("bc\nd"));
         QVERIFY(accessible->state().multiLine);
+
+        // Offsets follow edits that add, join and remove lines.
+        edit_->Engine().MoveCaretTo({0, 1});
+        QTest::keyClick(edit_, Qt::Key_Return);
+        QCOMPARE(text->text(0, text->characterCount()), QString("a\nbc\nde"));
+        QCOMPARE(text->cursorPosition(), 2);
+        QTest::keyClick(edit_, Qt::Key_Backspace);
+        QTest::keyClick(edit_, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(text->text(0, text->characterCount()), QString("de"));
+        edit_->AppendLine("fgh");
+        QCOMPARE(text->characterCount(), 6);
+        QCOMPARE(text->text(3, 6), QString("fgh"));
+        edit_->ClearLines();
+        QCOMPARE(text->characterCount(), 0);
     }
 
     void linesOperationsOfTheWindow() {
