@@ -58,6 +58,8 @@ std::int32_t TLines::Count() const {
     return engine_.document_.Count();
 }
 std::string_view TLines::operator[](std::int32_t index) const {
+    if (index < 0 || index >= engine_.document_.Count())
+        return {};
     return engine_.document_.Line(index);
 }
 void TLines::Clear() {

@@ -37,6 +37,7 @@ public:
     explicit TLines(TEditorEngine& engine) : engine_(engine) {}
 
     std::int32_t Count() const;
+    /// The line's text; an empty text for an index outside the document.
     std::string_view operator[](std::int32_t index) const;
 
     /// Removes all lines; empties the undo history; caret and selection to the start.

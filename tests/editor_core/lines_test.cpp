@@ -140,6 +140,8 @@ TEST(Lines, AppendBypassesUndoReadOnlyAndTheModifiedFlag) {
     empty.Lines().Add(".equ  = ");
     empty.Lines().Add("x\r\ny");
     EXPECT_EQ(EditorText(empty), "|.equ  = \nx\ny");
+    EXPECT_EQ(empty.Lines()[3], "");
+    EXPECT_EQ(empty.Lines()[-1], "");
 }
 
 } // namespace
