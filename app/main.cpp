@@ -1,11 +1,10 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "application_windows.h"
+#include "edito_unit.h"
+#include "quorvel_application.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Quorvel"));
-    window.setGeometry(269, 208, 696, 480);
-    window.show();
-    return QApplication::exec();
+    quorvel::TQuorvelApplication application(argc, argv);
+    quorvel::TApplicationWindows windows;
+    windows.MainWindow().show();
+    return quorvel::TQuorvelApplication::exec();
 }

@@ -1,0 +1,452 @@
+#include "edito_unit.h"
+
+#include "application_windows.h"
+#include "confirmation.h"
+#include "error_box.h"
+#include "file_replace.h"
+#include "key_router.h"
+
+#include "dialogs/form_style.h"
+#include "dialogs/konstante.h"
+#include "highlighter/rule_highlighter.h"
+#include "rules/avr_rules.h"
+#include "widget/cp1252_text.h"
+#include "widget/source_edit.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStringList>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <filesystem>
+
+namespace quorvel {
+
+namespace {
+
+const QString kInsert = QStringLiteral("Einfügen");
+const QString kOverwrite = QStringLiteral("Überschreiben");
+const QString kEasyMode = QStringLiteral("Easy-Modus");
+const QString kExpertMode = QStringLiteral("Experten-Modus");
+
+/// The filter of both file dialogs: "Assembler (*.asm)|*.asm|Textdateien
+/// (*.txt)|*.txt|alle Dateien (*.*)|*.*", one entry per name.
+QStringList FileFilters() {
+    return {QStringLiteral("Assembler (*.asm)"), QStringLiteral("Textdateien (*.txt)"),
+            QStringLiteral("alle Dateien (*.*)")};
+}
+
+void SetFileFilters(QFileDialog& dialog) {
+    dialog.setNameFilters(FileFilters());
+    dialog.selectNameFilter(FileFilters().front());
+}
+
+/// The name as the file system spells it, bytes the user's locale gives.
+std::filesystem::path FilePath(const QString& fileName) {
+    return std::filesystem::path(QFile::encodeName(fileName).toStdString());
+}
+
+QString ConstantPrefix(const QString& typeText) {
+    if (typeText == QLatin1String("bin"))
+        return QStringLiteral("0b");
+    if (typeText == QLatin1String("hex"))
+        return QStringLiteral("0x");
+    return {};
+}
+
+void SetBackground(QWidget& widget, const QColor& colour) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, colour);
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}
+
+/// Runs `handler` when `action` is triggered, showing the errors it raises.
+template <class Handler> void OnTriggered(QAction& action, QObject& context, Handler handler) {
+    QObject::connect(&action, &QAction::triggered, &context, [handler] { ShowingErrors(handler); });
+}
+
+QAction* AddEntry(QMenu& menu, const QString& objectName, const QString& caption,
+                  const QKeySequence& shortcut = {}) {
+    QAction* const entry = menu.addAction(caption);
+    entry->setObjectName(objectName);
+    entry->setShortcut(shortcut);
+    return entry;
+}
+
+QMenu* AddMenu(QMenuBar& bar, const QString& objectName, const QString& caption) {
+    QMenu* const menu = bar.addMenu(caption);
+    menu->setObjectName(objectName);
+    return menu;
+}
+
+} // namespace
+
+Tassembler_editor::Tassembler_editor() : QMainWindow(nullptr) {
+    setObjectName(QStringLiteral("assembler_editor"));
+    setWindowTitle(QStringLiteral("Quorvel"));
+    move(269, 208);
+    resize(696, 480);
+    setFont(FormFont());
+    SetBackground(*this, MedGray());
+
+    CreateImageList();
+    CreateEditor();
+    CreateActions();
+    CreateMainMenu();
+    CreatePopupMenu();
+    CreateToolBar();
+    CreateStatusBar();
+    CreateFileDialogs();
+
+    SE_asmText->installEventFilter(new TKeyRouter(*MainMenu1, ActionList1, this));
+
+    connect(SE_asmText, &TSourceEdit::StateChanged, this, &Tassembler_editor::UpdateActionStates);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            &Tassembler_editor::UpdateActionStates);
+    UpdateActionStates();
+    SE_asmText->setFocus();
+}
+
+Tassembler_editor::~Tassembler_editor() {
+    // The editor is destroyed with the window's children, after this
+    // window's own members: it must not outlive its highlighter attached.
+    SE_asmText->SetHighlighter(nullptr);
+}
+
+void Tassembler_editor::CreateImageList() {
+    for (const char* name : {"copy", "cut", "delete", "paste", "undo", "select_all", "new", "open",
+                             "save", "constants"}) {
+        ImageList1.emplace_back(QStringLiteral(":/icons/%1.xpm").arg(QLatin1String(name)));
+    }
+}
+
+void Tassembler_editor::CreateEditor() {
+    SE_asmText = new TSourceEdit(this);
+    SE_asmText->setObjectName(QStringLiteral("SE_asmText"));
+    SE_asmText->setAccessibleName(QStringLiteral("Quelltext"));
+    SE_asmText->SetReadOnly(true);
+    SE_asmText->OnKeyDown = [this](std::uint16_t& key, TShiftState shift) {
+        SE_asmTextKeyDown(key, shift);
+    };
+    RuleHighlighter1 = std::make_unique<TRuleHighlighter>();
+    RuleHighlighter1->SetSyntax(AvrRuleMarkup());
+    SE_asmText->SetHighlighter(RuleHighlighter1.get());
+    setCentralWidget(SE_asmText);
+}
+
+void Tassembler_editor::CreateActions() {
+    const auto add = [this](const QString& objectName, const QString& caption,
+                            const QString& category, const QString& hint, int icon,
+                            const QKeySequence& shortcut) {
+        auto* const action = new QAction(caption, this);
+        action->setObjectName(objectName);
+        action->setProperty("category", category);
+        if (!hint.isEmpty())
+            action->setToolTip(hint);
+        if (icon >= 0)
+            action->setIcon(ImageList1.at(static_cast<std::size_t>(icon)));
+        action->setShortcut(shortcut);
+        ActionList1.push_back(action);
+        return action;
+    };
+    const QString edit = QStringLiteral("Bearbeiten");
+    EditCopy1 = add(QStringLiteral("EditCopy1"), QStringLiteral("&Kopieren"), edit,
+                    QStringLiteral("Kopieren"), 0, QKeySequence(Qt::CTRL | Qt::Key_C));
+    EditCut1 = add(QStringLiteral("EditCut1"), QStringLiteral("&Ausschneiden"), edit,
+                   QStringLiteral("Ausschneiden"), 1, QKeySequence(Qt::CTRL | Qt::Key_X));
+    EditDelete1 = add(QStringLiteral("EditDelete1"), QStringLiteral("&Löschen"), edit, {}, 2,
+                      QKeySequence(Qt::Key_Delete));
+    EditPaste1 = add(QStringLiteral("EditPaste1"), QStringLiteral("&Einfügen"), edit,
+                     QStringLiteral("Einfügen"), 3, QKeySequence(Qt::CTRL | Qt::Key_V));
+    EditSelectAll1 =
+        add(QStringLiteral("EditSelectAll1"), QStringLiteral("Alles &markieren"), edit, {}, -1, {});
+    EditUndo1 = add(QStringLiteral("EditUndo1"), QStringLiteral("&Rückgängig"), edit, {}, 4,
+                    QKeySequence(Qt::ALT | Qt::Key_Backspace));
+    neu = add(QStringLiteral("neu"), QStringLiteral("Neu"), {}, {}, 6, {});
+    oeffnen = add(QStringLiteral("oeffnen"), QStringLiteral("oeffnen"), {}, {}, 7, {});
+    speichern = add(QStringLiteral("speichern"), QStringLiteral("speichern"), {}, {}, 8, {});
+
+    OnTriggered(*EditCopy1, *this, [this] { SE_asmText->CopyToClipboard(); });
+    OnTriggered(*EditCut1, *this, [this] { SE_asmText->CutToClipboard(); });
+    OnTriggered(*EditDelete1, *this, [this] { EditDelete1Execute(); });
+    OnTriggered(*EditPaste1, *this, [this] { SE_asmText->PasteFromClipboard(); });
+    OnTriggered(*EditSelectAll1, *this, [this] { SE_asmText->SelectAll(); });
+    OnTriggered(*EditUndo1, *this, [this] { SE_asmText->Undo(); });
+    OnTriggered(*neu, *this, [this] { neuExecute(); });
+    OnTriggered(*oeffnen, *this, [this] { oeffnenExecute(); });
+    OnTriggered(*speichern, *this, [this] { speichernExecute(); });
+}
+
+void Tassembler_editor::CreateMainMenu() {
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1->setAccessibleName(QStringLiteral("Menü"));
+    setMenuBar(MainMenu1);
+
+    Datei1 = AddMenu(*MainMenu1, QStringLiteral("Datei1"), QStringLiteral("&Datei"));
+    Neu1 = AddEntry(*Datei1, QStringLiteral("Neu1"), QStringLiteral("&Neu"),
+                    QKeySequence(Qt::CTRL | Qt::Key_N));
+    ffnen1 = AddEntry(*Datei1, QStringLiteral("ffnen1"), QStringLiteral("Ö&ffnen"));
+    MM_Speichern = AddEntry(*Datei1, QStringLiteral("MM_Speichern"), QStringLiteral("&Speichern"),
+                            QKeySequence(Qt::CTRL | Qt::Key_S));
+    Speichernunter1 =
+        AddEntry(*Datei1, QStringLiteral("Speichernunter1"), QStringLiteral("Speichern &unter"));
+    Datei1->addSeparator();
+    Drucken1 = AddEntry(*Datei1, QStringLiteral("Drucken1"), QStringLiteral("&Drucken"),
+                        QKeySequence(Qt::CTRL | Qt::Key_D));
+    Datei1->addSeparator();
+    Beenden1 = AddEntry(*Datei1, QStringLiteral("Beenden1"), QStringLiteral("&Beenden"));
+
+    Bearbeiten1 = AddMenu(*MainMenu1, QStringLiteral("Bearbeiten1"), QStringLiteral("&Bearbeiten"));
+    Rckgngig1 = AddEntry(*Bearbeiten1, QStringLiteral("Rckgngig1"), QStringLiteral("&Rückgängig"),
+                         QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Bearbeiten1->addSeparator();
+    Ausschneiden1 = AddEntry(*Bearbeiten1, QStringLiteral("Ausschneiden1"),
+                             QStringLiteral("&Ausschneiden"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    Kopieren1 = AddEntry(*Bearbeiten1, QStringLiteral("Kopieren1"), QStringLiteral("&Kopieren"),
+                         QKeySequence(Qt::CTRL | Qt::Key_C));
+    Einfgen1 = AddEntry(*Bearbeiten1, QStringLiteral("Einfgen1"), QStringLiteral("&Einfügen"),
+                        QKeySequence(Qt::CTRL | Qt::Key_V));
+    Bearbeiten1->addSeparator();
+    Suchen1 = AddEntry(*Bearbeiten1, QStringLiteral("Suchen1"), QStringLiteral("&Suchen"),
+                       QKeySequence(Qt::Key_F3));
+    Allesmarkieren1 =
+        AddEntry(*Bearbeiten1, QStringLiteral("Allesmarkieren1"),
+                 QStringLiteral("Alles &markieren"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    Bearbeiten1->addSeparator();
+    Rckgngig1->setIcon(ImageList1.at(4));
+    Ausschneiden1->setIcon(ImageList1.at(1));
+    Kopieren1->setIcon(ImageList1.at(0));
+    Einfgen1->setIcon(ImageList1.at(3));
+
+    Ansicht1 = AddMenu(*MainMenu1, QStringLiteral("Ansicht1"), QStringLiteral("Ansicht"));
+    ExpertenModus1 = AddEntry(*Ansicht1, QStringLiteral("ExpertenModus1"), kExpertMode);
+    EasyModus1 = AddEntry(*Ansicht1, QStringLiteral("EasyModus1"), kEasyMode);
+    Ansicht1->setDefaultAction(EasyModus1);
+
+    Info1 = AddMenu(*MainMenu1, QStringLiteral("Info1"), QStringLiteral("&Info"));
+    Info2 = AddEntry(*Info1, QStringLiteral("Info2"), QStringLiteral("&Info"));
+
+    OnTriggered(*Neu1, *this, [this] { Neu1Click(); });
+    OnTriggered(*ffnen1, *this, [this] { ffnen1Click(); });
+    OnTriggered(*MM_Speichern, *this, [this] { MM_SpeichernClick(); });
+    OnTriggered(*Beenden1, *this, [this] { Beenden1Click(); });
+    OnTriggered(*Rckgngig1, *this, [this] { Rckgngig1Click(); });
+    OnTriggered(*Ausschneiden1, *this, [this] { Ausschneiden1Click(); });
+    OnTriggered(*Kopieren1, *this, [this] { Kopieren1Click(); });
+    OnTriggered(*Einfgen1, *this, [this] { Einfgen1Click(); });
+    OnTriggered(*Allesmarkieren1, *this, [this] { Allesmarkieren1Click(); });
+    OnTriggered(*ExpertenModus1, *this, [this] { ExpertenModus1Click(); });
+    OnTriggered(*EasyModus1, *this, [this] { EasyModus1Click(); });
+}
+
+void Tassembler_editor::CreatePopupMenu() {
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Konstante1 = AddEntry(*PopupMenu1, QStringLiteral("Konstante1"), QStringLiteral("Konstante"));
+    OnTriggered(*Konstante1, *this, [this] { Konstante1Click(); });
+}
+
+void Tassembler_editor::CreateToolBar() {
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setAccessibleName(QStringLiteral("Werkzeugleiste"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->toggleViewAction()->setVisible(false);
+    ToolBar1->setIconSize(QSize(16, 16));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    ToolBar1->setFixedHeight(25);
+    SetBackground(*ToolBar1, MedGray());
+    addToolBar(Qt::TopToolBarArea, ToolBar1);
+
+    const auto button = [this](QAction* action, const QString& objectName) {
+        ToolBar1->addAction(action);
+        auto* const toolButton = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(action));
+        toolButton->setObjectName(objectName);
+        return toolButton;
+    };
+    const auto separator = [this](const QString& objectName) {
+        QWidget* const widget = ToolBar1->widgetForAction(ToolBar1->addSeparator());
+        widget->setObjectName(objectName);
+        widget->setFixedWidth(8);
+    };
+    ToolButton1 = button(neu, QStringLiteral("ToolButton1"));
+    ToolButton2 = button(oeffnen, QStringLiteral("ToolButton2"));
+    ToolButton3 = button(speichern, QStringLiteral("ToolButton3"));
+    separator(QStringLiteral("ToolButton4"));
+    ToolButton5 = button(EditCut1, QStringLiteral("ToolButton5"));
+    ToolButton6 = button(EditCopy1, QStringLiteral("ToolButton6"));
+    ToolButton11 = button(EditPaste1, QStringLiteral("ToolButton11"));
+    ToolButton7 = button(EditDelete1, QStringLiteral("ToolButton7"));
+    separator(QStringLiteral("ToolButton8"));
+    ToolButton9 = button(EditUndo1, QStringLiteral("ToolButton9"));
+    separator(QStringLiteral("ToolButton10"));
+
+    easy_menue = new QToolButton(ToolBar1);
+    easy_menue->setObjectName(QStringLiteral("easy_menue"));
+    easy_menue->setAccessibleName(QStringLiteral("Konstante"));
+    easy_menue->setIcon(ImageList1.at(9));
+    easy_menue->setMenu(PopupMenu1);
+    easy_menue->setPopupMode(QToolButton::InstantPopup);
+    ToolBar1->addWidget(easy_menue);
+}
+
+void Tassembler_editor::CreateStatusBar() {
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setAccessibleName(QStringLiteral("Statusleiste"));
+    StatusBar1->setFixedHeight(19);
+    SetBackground(*StatusBar1, QGuiApplication::palette().color(QPalette::Window));
+    const std::array<QString, 3> texts = {QString(), kInsert, kEasyMode};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        auto* const panel = new QLabel(texts[i], StatusBar1);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setMinimumWidth(50);
+        // The last panel reaches to the right edge; the others are 50 pixels.
+        const bool last = i + 1 == texts.size();
+        if (!last)
+            panel->setFixedWidth(50);
+        StatusBar1->addWidget(panel, last ? 1 : 0);
+        StatusPanels[i] = panel;
+    }
+    setStatusBar(StatusBar1);
+    SetBackground(*MainMenu1, QGuiApplication::palette().color(QPalette::Window));
+}
+
+void Tassembler_editor::CreateFileDialogs() {
+    OD_oeffnen = new QFileDialog(this);
+    OD_oeffnen->setObjectName(QStringLiteral("OD_oeffnen"));
+    OD_oeffnen->setAcceptMode(QFileDialog::AcceptOpen);
+    // A typed name need not exist; loading it then fails with the usual box.
+    OD_oeffnen->setFileMode(QFileDialog::AnyFile);
+    OD_oeffnen->setSizeGripEnabled(true);
+
+    SD_Speichern = new QFileDialog(this);
+    SD_Speichern->setObjectName(QStringLiteral("SD_Speichern"));
+    SD_Speichern->setAcceptMode(QFileDialog::AcceptSave);
+    SD_Speichern->setFileMode(QFileDialog::AnyFile);
+    SD_Speichern->setDefaultSuffix(QStringLiteral("txt"));
+    SD_Speichern->setOption(QFileDialog::DontConfirmOverwrite, false);
+    SD_Speichern->setSizeGripEnabled(true);
+}
+
+void Tassembler_editor::UpdateActionStates() {
+    EditCut1->setEnabled(SE_asmText->CanCut());
+    EditCopy1->setEnabled(SE_asmText->CanCopy());
+    EditPaste1->setEnabled(SE_asmText->CanPaste());
+    EditUndo1->setEnabled(SE_asmText->CanUndo());
+}
+
+void Tassembler_editor::closeEvent(QCloseEvent* event) {
+    FormClose(*event);
+}
+
+void Tassembler_editor::FormClose(QCloseEvent& event) {
+    // Refused first: when saving fails with an error, the window stays open.
+    event.ignore();
+    event.setAccepted(ConfirmClose());
+}
+
+void Tassembler_editor::Rckgngig1Click() {
+    SE_asmText->Undo();
+}
+void Tassembler_editor::Ausschneiden1Click() {
+    SE_asmText->CutToClipboard();
+}
+void Tassembler_editor::Kopieren1Click() {
+    SE_asmText->CopyToClipboard();
+}
+void Tassembler_editor::Einfgen1Click() {
+    SE_asmText->PasteFromClipboard();
+}
+void Tassembler_editor::Allesmarkieren1Click() {
+    SE_asmText->SelectAll();
+}
+void Tassembler_editor::EditDelete1Execute() {
+    SE_asmText->DeleteSelection();
+}
+
+void Tassembler_editor::ExpertenModus1Click() {
+    SE_asmText->SetReadOnly(false);
+    Ansicht1->setDefaultAction(ExpertenModus1);
+    StatusPanels[2]->setText(kExpertMode);
+}
+
+void Tassembler_editor::EasyModus1Click() {
+    SE_asmText->SetReadOnly(true);
+    Ansicht1->setDefaultAction(EasyModus1);
+    StatusPanels[2]->setText(kEasyMode);
+}
+
+void Tassembler_editor::SE_asmTextKeyDown(std::uint16_t& key, TShiftState shift) {
+    if (key != vk::Insert || shift != 0)
+        return;
+    QLabel& panel = *StatusPanels[1];
+    panel.setText(panel.text() == kInsert ? kOverwrite : kInsert);
+}
+
+void Tassembler_editor::Konstante1Click() {
+    neu_konstante->ShowNonModal();
+}
+
+bool Tassembler_editor::SaveDocument() {
+    SetFileFilters(*SD_Speichern);
+    if (documentFile_.isEmpty()) {
+        if (SD_Speichern->exec() != QDialog::Accepted)
+            return false;
+        documentFile_ = SD_Speichern->selectedFiles().value(0);
+    }
+    ReplaceFileContent(documentFile_, SE_asmText->SavedBytes());
+    return true;
+}
+
+void Tassembler_editor::LoadDocument() {
+    SetFileFilters(*OD_oeffnen);
+    if (OD_oeffnen->exec() != QDialog::Accepted)
+        return;
+    const QString fileName = OD_oeffnen->selectedFiles().value(0);
+    SE_asmText->LoadFromFile(FilePath(fileName));
+    documentFile_ = fileName;
+}
+
+void Tassembler_editor::OpenDocument() {
+    if (SE_asmText->Modified() &&
+        Confirm(this, QStringLiteral("Wollen Sie ihre Arbeit vorher speichern?")))
+        SaveDocument();
+    LoadDocument();
+}
+
+void Tassembler_editor::NewDocument() {
+    if (SE_asmText->Modified() &&
+        !Confirm(this, QStringLiteral("Wollen sie WIRKLICH neu anfangen?")))
+        return;
+    SE_asmText->ClearLines();
+    documentFile_.clear();
+}
+
+bool Tassembler_editor::ConfirmClose() {
+    if (!SE_asmText->Modified() ||
+        !Confirm(this, QStringLiteral("Wollen Sie ihre Arbeit vor dem Beenden speichern?")))
+        return true;
+    return SaveDocument();
+}
+
+void Tassembler_editor::AppendConstant(const QString& name, const QString& value,
+                                       const QString& typeText) {
+    const QString line =
+        QStringLiteral(".equ ") + name + QStringLiteral(" = ") + ConstantPrefix(typeText) + value;
+    SE_asmText->AppendLine(QStringToCp1252(line));
+}
+
+} // namespace quorvel

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "dialogs/constant_target.h"
+
+#include "core/key_codes.h"
+
+#include <QIcon>
+#include <QMainWindow>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QCloseEvent;
+class QFileDialog;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+
+namespace quorvel {
+
+class TRuleHighlighter;
+class TSourceEdit;
+
+/// The main window: the editor with its menus, toolbar and status bar, the
+/// document commands, the editing commands and the two viewing modes.
+class Tassembler_editor : public QMainWindow, private TConstantTarget {
+    Q_OBJECT
+public:
+    Tassembler_editor();
+    ~Tassembler_editor() override;
+
+    /// The constant dialog reaches the window through this.
+    TConstantTarget& ConstantTarget() { return *this; }
+
+    TSourceEdit* SE_asmText;
+    std::unique_ptr<TRuleHighlighter> RuleHighlighter1;
+
+    /// Icons by index: 0 copy, 1 cut, 2 delete, 3 paste, 4 undo, 5 select all
+    /// (used by no entry), 6 new document, 7 open, 8 save, 9 constants menu.
+    std::vector<QIcon> ImageList1;
+
+    QMenuBar* MainMenu1;
+    QMenu* Datei1;
+    QAction* Neu1;
+    QAction* ffnen1;
+    QAction* MM_Speichern;
+    QAction* Speichernunter1;
+    QAction* Drucken1;
+    QAction* Beenden1;
+    QMenu* Bearbeiten1;
+    QAction* Rckgngig1;
+    QAction* Ausschneiden1;
+    QAction* Kopieren1;
+    QAction* Einfgen1;
+    QAction* Suchen1;
+    QAction* Allesmarkieren1;
+    QMenu* Ansicht1;
+    QAction* ExpertenModus1;
+    QAction* EasyModus1;
+    QMenu* Info1;
+    QAction* Info2;
+
+    QMenu* PopupMenu1;
+    QAction* Konstante1;
+
+    /// The action list, in its order: the order in which actions claim keys.
+    std::vector<QAction*> ActionList1;
+    QAction* EditCopy1;
+    QAction* EditCut1;
+    QAction* EditDelete1;
+    QAction* EditPaste1;
+    QAction* EditSelectAll1;
+    QAction* EditUndo1;
+    QAction* neu;
+    QAction* oeffnen;
+    QAction* speichern;
+
+    QToolBar* ToolBar1;
+    QToolButton* ToolButton1;
+    QToolButton* ToolButton2;
+    QToolButton* ToolButton3;
+    QToolButton* ToolButton5;
+    QToolButton* ToolButton6;
+    QToolButton* ToolButton11;
+    QToolButton* ToolButton7;
+    QToolButton* ToolButton9;
+    QToolButton* easy_menue;
+
+    QStatusBar* StatusBar1;
+    /// Panel 0 stays empty, panel 1 shows insert or overwrite, panel 2 the mode.
+    std::array<QLabel*, 3> StatusPanels;
+
+    QFileDialog* OD_oeffnen;
+    QFileDialog* SD_Speichern;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateImageList();
+    void CreateEditor();
+    void CreateActions();
+    void CreateMainMenu();
+    void CreatePopupMenu();
+    void CreateToolBar();
+    void CreateStatusBar();
+    void CreateFileDialogs();
+    void UpdateActionStates();
+
+    // Handlers.
+    void Neu1Click() { NewDocument(); }
+    void neuExecute() { NewDocument(); }
+    void ffnen1Click() { OpenDocument(); }
+    void oeffnenExecute() { OpenDocument(); }
+    void MM_SpeichernClick() { SaveDocument(); }
+    void speichernExecute() { SaveDocument(); }
+    void Beenden1Click() { close(); }
+    void FormClose(QCloseEvent& event);
+    void Rckgngig1Click();
+    void Ausschneiden1Click();
+    void Kopieren1Click();
+    void Einfgen1Click();
+    void Allesmarkieren1Click();
+    void EditDelete1Execute();
+    void ExpertenModus1Click();
+    void EasyModus1Click();
+    void SE_asmTextKeyDown(std::uint16_t& key, TShiftState shift);
+    void Konstante1Click();
+
+    // Operations.
+    /// Returns whether the document was written.
+    bool SaveDocument();
+    void LoadDocument();
+    void OpenDocument();
+    void NewDocument();
+    /// Returns whether the window may close.
+    bool ConfirmClose();
+    void AppendConstant(const QString& name, const QString& value,
+                        const QString& typeText) override;
+
+    /// The file the document belongs to: the one last loaded or saved; none
+    /// after "&Neu". "&Speichern" writes there without asking.
+    QString documentFile_;
+};
+
+} // namespace quorvel

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+namespace quorvel {
+
+/// The font of the application's windows, "MS Sans Serif" 11 pixels high;
+/// where the system lacks that family, its own sans-serif font at that size.
+QFont FormFont();
+
+/// The platform's medium gray: red 160, green 160, blue 164.
+inline QColor MedGray() {
+    return {160, 160, 164};
+}
+
+/// The background colour of menus on this system.
+QColor MenuColour();
+
+} // namespace quorvel

@@ -1,0 +1,225 @@
+// Editing commands, the two viewing modes with their status panels, the
+// enabled states of the edit actions, and which binding a key reaches.
+#include "gui_test_support.h"
+
+#include "app/edito_unit.h"
+#include "widget/source_edit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QToolButton>
+
+#include <memory>
+#include <vector>
+
+using namespace quorvel;
+using namespace quorvel::test;
+
+class EditingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        QApplication::clipboard()->clear();
+        windows_ = std::make_unique<TApplicationWindows>();
+        window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+        editor().setFocus();
+        // Records the keys that reach the editor's key-down event; the
+        // modifier keys pressed on their own do not count.
+        const auto keyDown = editor().OnKeyDown;
+        editor().OnKeyDown = [this, keyDown](std::uint16_t& key, TShiftState shift) {
+            constexpr std::uint16_t shiftKey = 16, ctrlKey = 17, altKey = 18;
+            if (key != 0 && key != shiftKey && key != ctrlKey && key != altKey)
+                keyDowns_.push_back(key);
+            keyDown(key, shift);
+        };
+        keyDowns_.clear();
+    }
+    void cleanup() { windows_.reset(); }
+
+    void ModeCommandsSwitchReadOnlyMenuAndPanel() {
+        for (int round = 0; round < 2; ++round) {
+            window().ExpertenModus1->trigger();
+            QVERIFY(!editor().ReadOnly());
+            QCOMPARE(window().Ansicht1->defaultAction(), window().ExpertenModus1);
+            QCOMPARE(Panel(2), QStringLiteral("Experten-Modus"));
+            window().EasyModus1->trigger();
+            QVERIFY(editor().ReadOnly());
+            QCOMPARE(window().Ansicht1->defaultAction(), window().EasyModus1);
+            QCOMPARE(Panel(2), QStringLiteral("Easy-Modus"));
+        }
+        QVERIFY(!editor().Modified());
+    }
+
+    void EasyModusBlocksTypingButNotCopyOrSelectionDelete() {
+        editor().AppendLine("line");
+        QTest::keyClicks(&editor(), "xy");
+        QTest::keyClick(&editor(), Qt::Key_Return);
+        QTest::keyClick(&editor(), Qt::Key_Backspace);
+        QCOMPARE(Text(), std::string("line"));
+        QVERIFY(!editor().Modified());
+
+        window().Allesmarkieren1->trigger();
+        window().Kopieren1->trigger();
+        QCOMPARE(QApplication::clipboard()->text().startsWith(QStringLiteral("line")), true);
+        window().Ausschneiden1->trigger();
+        QCOMPARE(Text(), std::string("line"));
+
+        QTest::keyClick(&editor(), Qt::Key_Delete);
+        QCOMPARE(editor().LineCount() == 0 || Text().empty(), true);
+        window().Rckgngig1->trigger(); // undo waits for Experten-Modus
+        QVERIFY(Text().empty());
+        window().ExpertenModus1->trigger();
+        window().Rckgngig1->trigger();
+        QCOMPARE(Text(), std::string("line"));
+    }
+
+    void InsertTogglesPanelAndEditorTogether() {
+        QCOMPARE(Panel(1), QStringLiteral("Einfügen"));
+        QTest::keyClick(&editor(), Qt::Key_Insert);
+        QCOMPARE(Panel(1), QStringLiteral("Überschreiben"));
+        QVERIFY(!editor().InsertMode());
+        QTest::keyClick(&editor(), Qt::Key_Insert);
+        QCOMPARE(Panel(1), QStringLiteral("Einfügen"));
+        QVERIFY(editor().InsertMode());
+        window().ExpertenModus1->trigger();
+        QTest::keyClick(&editor(), Qt::Key_Insert);
+        QCOMPARE(Panel(1), QStringLiteral("Überschreiben"));
+        QVERIFY(!editor().InsertMode());
+    }
+
+    void ShiftAndCtrlInsertPasteAndCopyWithoutTogglingThePanel() {
+        window().ExpertenModus1->trigger();
+        editor().AppendLine("abc");
+        window().Allesmarkieren1->trigger();
+        QTest::keyClick(&editor(), Qt::Key_Insert, Qt::ControlModifier);
+        QVERIFY(QApplication::clipboard()->text().startsWith(QStringLiteral("abc")));
+        QApplication::clipboard()->setText(QStringLiteral("zz"));
+        QTest::keyClick(&editor(), Qt::Key_Insert, Qt::ShiftModifier);
+        QVERIFY(Text().find("zz") != std::string::npos);
+        QCOMPARE(Panel(1), QStringLiteral("Einfügen"));
+        QVERIFY(editor().InsertMode());
+    }
+
+    void EnabledStatesFollowSelectionModeClipboardAndUndo() {
+        QVERIFY(!window().EditCut1->isEnabled());
+        QVERIFY(!window().EditCopy1->isEnabled());
+        QVERIFY(!window().EditPaste1->isEnabled());
+        QVERIFY(!window().EditUndo1->isEnabled());
+        QVERIFY(window().EditDelete1->isEnabled());
+        QVERIFY(window().EditSelectAll1->isEnabled());
+        for (QAction* entry : window().Bearbeiten1->actions())
+            QVERIFY(entry->isEnabled());
+
+        editor().AppendLine("text");
+        window().Allesmarkieren1->trigger();
+        QVERIFY(window().EditCut1->isEnabled()); // also while read-only
+        QVERIFY(window().EditCopy1->isEnabled());
+
+        // Plain text pastes only where the editor can be typed into.
+        QApplication::clipboard()->setText(QStringLiteral("plain"));
+        QVERIFY(!window().EditPaste1->isEnabled());
+        window().ExpertenModus1->trigger();
+        QVERIFY(window().EditPaste1->isEnabled());
+
+        QTest::keyClicks(&editor(), "x");
+        QVERIFY(window().EditUndo1->isEnabled());
+        QVERIFY(!window().EditCut1->isEnabled());
+        window().EasyModus1->trigger();
+        QVERIFY(!window().EditUndo1->isEnabled());
+        QVERIFY(!window().EditPaste1->isEnabled());
+
+        // The editor's own block pastes read-only too.
+        window().Allesmarkieren1->trigger();
+        window().EditCopy1->trigger();
+        QVERIFY(window().EditPaste1->isEnabled());
+        QApplication::clipboard()->clear();
+        QVERIFY(!window().EditPaste1->isEnabled());
+    }
+
+    void MenuShortcutsComeBeforeTheEditor_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Ctrl+D") << int(Qt::Key_D) << int(Qt::ControlModifier);
+        QTest::newRow("F3") << int(Qt::Key_F3) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+A") << int(Qt::Key_A) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+C") << int(Qt::Key_C) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier);
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << int(Qt::NoModifier);
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier);
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier);
+    }
+
+    void MenuShortcutsComeBeforeTheEditor() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        window().ExpertenModus1->trigger();
+        editor().AppendLine("ab");
+        QTest::keyClick(&editor(), static_cast<Qt::Key>(key),
+                        static_cast<Qt::KeyboardModifiers>(modifiers));
+        QVERIFY(keyDowns_.empty());
+        QCOMPARE(Text(), std::string("ab"));
+        QCOMPARE(QApplication::focusWidget(), &editor());
+        QVERIFY(!editor().Modified());
+    }
+
+    void OtherKeysReachTheKeyDownEvent() {
+        window().ExpertenModus1->trigger();
+        // Ctrl+Shift+C is the editor's column mode, not the menu's Ctrl+C.
+        QTest::keyClick(&editor(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(&editor(), Qt::Key_Insert);
+        QTest::keyClick(&editor(), Qt::Key_Backspace, Qt::AltModifier); // undo disabled
+        QCOMPARE(keyDowns_, (std::vector<std::uint16_t>{'C', vk::Insert, vk::Back}));
+    }
+
+    void CtrlNStartsANewDocumentInsteadOfInsertingALine() {
+        window().ExpertenModus1->trigger();
+        QTest::keyClicks(&editor(), "ab");
+        AnswerBox(QStringLiteral("&Nein"));
+        QTest::keyClick(&editor(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(Text(), std::string("ab"));
+        AnswerBox(QStringLiteral("&Ja"));
+        QTest::keyClick(&editor(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(editor().LineCount(), 0);
+        QCOMPARE(keyDowns_.size(), std::size_t{2}); // the two typed letters only
+    }
+
+    void DeleteRemovesOnlyASelection() {
+        window().ExpertenModus1->trigger();
+        QTest::keyClicks(&editor(), "ab");
+        QTest::keyClick(&editor(), Qt::Key_Home);
+        QTest::keyClick(&editor(), Qt::Key_Delete);
+        QCOMPARE(Text(), std::string("ab"));
+        window().Allesmarkieren1->trigger();
+        QTest::keyClick(&editor(), Qt::Key_Delete);
+        QVERIFY(Text().empty());
+        QTest::keyClick(&editor(), Qt::Key_Backspace, Qt::AltModifier);
+        QCOMPARE(Text(), std::string("ab"));
+    }
+
+private:
+    Tassembler_editor& window() { return windows_->MainWindow(); }
+    TSourceEdit& editor() { return *window().SE_asmText; }
+    QString Panel(std::size_t index) { return window().StatusPanels[index]->text(); }
+
+    std::string Text() {
+        std::string text;
+        for (int i = 0; i < editor().LineCount(); ++i) {
+            if (i > 0)
+                text += '\n';
+            text += editor().Line(i);
+        }
+        return text;
+    }
+
+    std::unique_ptr<TApplicationWindows> windows_;
+    std::vector<std::uint16_t> keyDowns_;
+};
+
+QUORVEL_GUI_TEST_MAIN(EditingTest)
+#include "editing_test.moc"

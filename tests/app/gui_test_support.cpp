@@ -1,0 +1,130 @@
+#include "gui_test_support.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include <sys/stat.h>
+
+namespace quorvel::test {
+
+void WhenModal(std::function<void(QWidget& modal)> answer) {
+    auto* const poll = new QTimer(qApp);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer = std::move(answer)] {
+        QWidget* const modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        answer(*modal);
+    });
+    poll->start();
+}
+
+TModalGuard::TModalGuard() : poll_(new QTimer(qApp)) {
+    poll_->setInterval(5);
+    QObject::connect(poll_, &QTimer::timeout, poll_, [this] {
+        QWidget* const modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible())
+            return;
+        ++shown_;
+        modal->close();
+    });
+    poll_->start();
+}
+
+TModalGuard::~TModalGuard() {
+    delete poll_;
+}
+
+void AnswerBox(const QString& caption, TShownBox* shown) {
+    WhenModal([caption, shown](QWidget& modal) {
+        auto* const box = qobject_cast<QMessageBox*>(&modal);
+        QVERIFY2(box != nullptr, "expected a message box");
+        if (shown != nullptr) {
+            shown->title = box->windowTitle();
+            shown->text = box->text();
+            shown->icon = box->icon();
+            for (QAbstractButton* button : box->buttons())
+                shown->buttons << button->text();
+        }
+        if (caption.isEmpty()) {
+            box->close();
+            return;
+        }
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == caption) {
+                button->click();
+                return;
+            }
+        }
+        QFAIL(qPrintable(QStringLiteral("no button ") + caption));
+    });
+}
+
+void AnswerFileDialog(const QString& fileName) {
+    WhenModal([fileName](QWidget& modal) {
+        auto* const dialog = qobject_cast<QFileDialog*>(&modal);
+        QVERIFY2(dialog != nullptr, "expected a file dialog");
+        if (fileName.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        // Typed into the name field, as a user would: selecting a file does not
+        // reach the field while it has the focus.
+        auto* const nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(nameField != nullptr);
+        nameField->setText(fileName);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
+
+TScratchFolder::TScratchFolder() {
+    static std::atomic<unsigned> counter{0};
+    std::random_device seed;
+    folder_ = std::filesystem::temp_directory_path() /
+              ("quorvel-app-test-" + std::to_string(seed()) + "-" + std::to_string(++counter));
+    std::filesystem::create_directories(folder_);
+}
+
+TScratchFolder::~TScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+QString TScratchFolder::File(const QString& name) const {
+    return QString::fromStdString((folder_ / name.toStdString()).string());
+}
+
+void TScratchFolder::Write(const QString& name, std::string_view bytes) const {
+    std::ofstream out(folder_ / name.toStdString(), std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string TScratchFolder::Read(const QString& name) const {
+    std::ifstream in(folder_ / name.toStdString(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uintmax_t TScratchFolder::Identity(const QString& name) const {
+    struct stat status {};
+    if (::stat((folder_ / name.toStdString()).c_str(), &status) != 0)
+        return 0;
+    return status.st_ino;
+}
+
+bool Wait(const std::function<bool()>& done) {
+    return QTest::qWaitFor(done, 5000);
+}
+
+} // namespace quorvel::test

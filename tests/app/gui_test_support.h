@@ -1,0 +1,87 @@
+#pragma once
+
+#include "app/application_windows.h"
+#include "app/quorvel_application.h"
+
+#include <QString>
+#include <QTest>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+class QMessageBox;
+class QTimer;
+class QWidget;
+
+namespace quorvel::test {
+
+/// Runs `answer` on the next modal window (a prompt, a file dialog, an error
+/// box) as soon as it is shown, from inside its own event loop.
+void WhenModal(std::function<void(QWidget& modal)> answer);
+
+/// While it lives, every modal window that appears is closed at once and
+/// counted: for the paths that must not ask or show anything.
+class TModalGuard {
+public:
+    TModalGuard();
+    TModalGuard(const TModalGuard&) = delete;
+    TModalGuard& operator=(const TModalGuard&) = delete;
+    ~TModalGuard();
+
+    int Shown() const { return shown_; }
+
+private:
+    QTimer* poll_;
+    int shown_ = 0;
+};
+
+/// What a confirmation or error box showed.
+struct TShownBox {
+    QString title;
+    QString text;
+    int icon = 0;
+    QStringList buttons;
+};
+
+/// Answers the next message box by clicking the button with `caption`, or by
+/// closing the box when `caption` is empty; what it showed lands in `shown`.
+void AnswerBox(const QString& caption, TShownBox* shown = nullptr);
+
+/// Answers the next file dialog with `fileName`, or cancels it when empty.
+void AnswerFileDialog(const QString& fileName);
+
+/// A fresh folder for the files of one test, removed with the object.
+class TScratchFolder {
+public:
+    TScratchFolder();
+    TScratchFolder(const TScratchFolder&) = delete;
+    TScratchFolder& operator=(const TScratchFolder&) = delete;
+    ~TScratchFolder();
+
+    QString File(const QString& name) const;
+    void Write(const QString& name, std::string_view bytes) const;
+    std::string Read(const QString& name) const;
+    /// Which file the name leads to: a replaced file gets a new identity.
+    std::uintmax_t Identity(const QString& name) const;
+
+private:
+    std::filesystem::path folder_;
+};
+
+/// Turns the message loop until `done` or five seconds have passed.
+bool Wait(const std::function<bool()>& done);
+
+} // namespace quorvel::test
+
+/// The entry of a GUI test program: the tests run inside the real
+/// application object, so that errors reach its error box.
+#define QUORVEL_GUI_TEST_MAIN(TestClass)                                                           \
+    int main(int argc, char* argv[]) {                                                             \
+        quorvel::TQuorvelApplication application(argc, argv);                                      \
+        application.setQuitOnLastWindowClosed(false);                                              \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }
