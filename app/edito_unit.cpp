@@ -191,6 +191,8 @@ void Tassembler_editor::CreateMainMenu() {
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     MainMenu1->setAccessibleName(QStringLiteral("Menü"));
+    // The menu bar keeps the system's colour; only the window is medium gray.
+    SetBackground(*MainMenu1, QGuiApplication::palette().color(QPalette::Window));
     setMenuBar(MainMenu1);
 
     Datei1 = AddMenu(*MainMenu1, QStringLiteral("Datei1"), QStringLiteral("&Datei"));
@@ -321,7 +323,6 @@ void Tassembler_editor::CreateStatusBar() {
         StatusPanels[i] = panel;
     }
     setStatusBar(StatusBar1);
-    SetBackground(*MainMenu1, QGuiApplication::palette().color(QPalette::Window));
 }
 
 void Tassembler_editor::CreateFileDialogs() {

@@ -183,6 +183,19 @@ private slots:
         QVERIFY(SameImage(window.easy_menue->icon(), window.ImageList1[9]));
     }
 
+    void EntriesWithoutBehaviourDoNothing() {
+        Tassembler_editor& window = windows_->MainWindow();
+        window.show();
+        window.SE_asmText->AppendLine("text");
+        test::TModalGuard guard;
+        for (QAction* entry :
+             {window.Speichernunter1, window.Drucken1, window.Suchen1, window.Info2})
+            entry->trigger();
+        QCOMPARE(guard.Shown(), 0);
+        QCOMPARE(window.SE_asmText->LineCount(), 1);
+        QVERIFY(window.isVisible());
+    }
+
     void ImageListHoldsTenDistinctIcons() {
         const std::vector<QIcon>& images = windows_->MainWindow().ImageList1;
         QCOMPARE(images.size(), std::size_t{10});
