@@ -146,30 +146,23 @@ private slots:
     }
 
     void FileDialogsOfferTheFilter() {
-        QStringList shownFilters;
-        QString selectedFilter;
-        WhenModal([&](QWidget& modal) {
-            auto& dialog = static_cast<QFileDialog&>(modal);
-            shownFilters = dialog.nameFilters();
-            selectedFilter = dialog.selectedNameFilter();
-            dialog.reject();
-        });
-        window().oeffnen->trigger();
         const QStringList filters = {"Assembler (*.asm)", "Textdateien (*.txt)",
                                      "alle Dateien (*.*)"};
-        QCOMPARE(shownFilters, filters);
-        QCOMPARE(selectedFilter, filters.front());
-
+        // Another filter chosen last time: the first is selected again.
         window().SD_Speichern->selectNameFilter(filters.back());
-        WhenModal([&](QWidget& modal) {
-            auto& dialog = static_cast<QFileDialog&>(modal);
-            shownFilters = dialog.nameFilters();
-            selectedFilter = dialog.selectedNameFilter();
-            dialog.reject();
-        });
-        window().speichern->trigger();
-        QCOMPARE(shownFilters, filters);
-        QCOMPARE(selectedFilter, filters.front());
+        for (QAction* command : {window().oeffnen, window().speichern}) {
+            QStringList shownFilters;
+            QString selectedFilter;
+            WhenModal([&](QWidget& modal) {
+                auto& dialog = static_cast<QFileDialog&>(modal);
+                shownFilters = dialog.nameFilters();
+                selectedFilter = dialog.selectedNameFilter();
+                dialog.reject();
+            });
+            command->trigger();
+            QCOMPARE(shownFilters, filters);
+            QCOMPARE(selectedFilter, filters.front());
+        }
     }
 
     void SecondSaveWritesSilentlyToTheSameFile() {
@@ -357,16 +350,7 @@ private:
         QVERIFY(editor().Modified());
     }
 
-    std::string Text() const {
-        std::string text;
-        const TSourceEdit& lines = *windows_->MainWindow().SE_asmText;
-        for (int i = 0; i < lines.LineCount(); ++i) {
-            if (i > 0)
-                text += '\n';
-            text += lines.Line(i);
-        }
-        return text;
-    }
+    std::string Text() { return DocumentText(*window().SE_asmText); }
 
     std::unique_ptr<TApplicationWindows> windows_;
     std::unique_ptr<TScratchFolder> files_;

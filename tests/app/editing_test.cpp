@@ -207,15 +207,7 @@ private:
     TSourceEdit& editor() { return *window().SE_asmText; }
     QString Panel(std::size_t index) { return window().StatusPanels[index]->text(); }
 
-    std::string Text() {
-        std::string text;
-        for (int i = 0; i < editor().LineCount(); ++i) {
-            if (i > 0)
-                text += '\n';
-            text += editor().Line(i);
-        }
-        return text;
-    }
+    std::string Text() { return DocumentText(*window().SE_asmText); }
 
     std::unique_ptr<TApplicationWindows> windows_;
     std::vector<std::uint16_t> keyDowns_;

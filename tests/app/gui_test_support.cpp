@@ -1,5 +1,7 @@
 #include "gui_test_support.h"
 
+#include "widget/source_edit.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
@@ -121,6 +123,16 @@ std::uintmax_t TScratchFolder::Identity(const QString& name) const {
     if (::stat((folder_ / name.toStdString()).c_str(), &status) != 0)
         return 0;
     return status.st_ino;
+}
+
+std::string DocumentText(const TSourceEdit& editor) {
+    std::string text;
+    for (int i = 0; i < editor.LineCount(); ++i) {
+        if (i > 0)
+            text += '\n';
+        text += editor.Line(i);
+    }
+    return text;
 }
 
 bool Wait(const std::function<bool()>& done) {

@@ -16,6 +16,10 @@ class QMessageBox;
 class QTimer;
 class QWidget;
 
+namespace quorvel {
+class TSourceEdit;
+}
+
 namespace quorvel::test {
 
 /// Runs `answer` on the next modal window (a prompt, a file dialog, an error
@@ -70,6 +74,9 @@ public:
 private:
     std::filesystem::path folder_;
 };
+
+/// The document's lines joined by line feeds.
+std::string DocumentText(const TSourceEdit& editor);
 
 /// Turns the message loop until `done` or five seconds have passed.
 bool Wait(const std::function<bool()>& done);
