@@ -7,10 +7,15 @@
 namespace quorvel {
 
 QFont FormFont() {
-    const QString family = QStringLiteral("MS Sans Serif");
-    QFont font = QFontDatabase::families().contains(family, Qt::CaseInsensitive)
-                     ? QFont(family)
-                     : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    // Without the named font, the widths of Arial come closest; the font
+    // configuration maps that name to a font of the same widths, or else to
+    // the system's sans-serif font. A wider font would make the labels run
+    // into their fields, which sit at fixed places.
+    const QString named = QStringLiteral("MS Sans Serif");
+    QFont font(QFontDatabase::families().contains(named, Qt::CaseInsensitive)
+                   ? named
+                   : QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     return font;
 }

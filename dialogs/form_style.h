@@ -6,7 +6,8 @@
 namespace quorvel {
 
 /// The font of the application's windows, "MS Sans Serif" 11 pixels high;
-/// where the system lacks that family, its own sans-serif font at that size.
+/// where the system lacks that family, a font of about its widths, or else the
+/// system's sans-serif font, at that size.
 QFont FormFont();
 
 /// The platform's medium gray: red 160, green 160, blue 164.
