@@ -50,7 +50,7 @@ void SetFileFilters(QFileDialog& dialog) {
     dialog.selectNameFilter(FileFilters().front());
 }
 
-/// The name as the file system spells it, bytes the user's locale gives.
+/// A file name in the file system's own encoding.
 std::filesystem::path FilePath(const QString& fileName) {
     return std::filesystem::path(QFile::encodeName(fileName).toStdString());
 }
