@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -194,6 +195,19 @@ private slots:
         QCOMPARE(guard.Shown(), 0);
         QCOMPARE(window.SE_asmText->LineCount(), 1);
         QVERIFY(window.isVisible());
+    }
+
+    void ClosingTheWindowEndsTheProgramWhileTheDialogIsShown() {
+        Tassembler_editor& window = windows_->MainWindow();
+        window.show();
+        windows_->ConstantDialog().ShowNonModal();
+        QApplication::setQuitOnLastWindowClosed(true);
+        QTimer::singleShot(0, &window, [&window] { window.close(); });
+        // Still running after a while: the shown dialog kept the program alive.
+        QTimer::singleShot(3000, qApp, [] { QApplication::exit(1); });
+        const int exitCode = QApplication::exec();
+        QApplication::setQuitOnLastWindowClosed(false);
+        QCOMPARE(exitCode, 0);
     }
 
     void ImageListHoldsTenDistinctIcons() {
