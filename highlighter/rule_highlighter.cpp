@@ -4,6 +4,7 @@
 #include "symbol_match.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <sstream>
 
@@ -21,9 +22,9 @@ void TRuleHighlighter::ClearRules() {
     // Every range but the root is gone, and with it every symbol: nothing of
     // the scanner may refer to them any more, so the line counts as done.
     currentRange_ = rootRange_.get();
-    tokenSymbol_ = nullptr;
-    batchCount_ = 0;
-    batchIndex_ = 0;
+    batch_[0] = TScannedToken{};
+    token_ = batch_.data();
+    batchLast_ = token_;
     lineScanned_ = true;
     lineDone_ = true;
 }
@@ -86,25 +87,22 @@ void TRuleHighlighter::StartLine(std::string_view line, std::int32_t lineIndex) 
     // The case map of the range current at the line's start holds for the
     // whole line, also where the line passes into another range. The buffer
     // only grows, so that a shorter line costs no fill.
-    if (mappedLine_.size() < line.size() + 1)
-        mappedLine_.resize(std::max(line.size() + 1, 2 * mappedLine_.size()));
+    // Behind the NUL lie 64 more bytes, which word ends may read in one step.
+    const std::size_t needed = line.size() + 1 + 64;
+    if (mappedLine_.size() < needed)
+        mappedLine_.resize(std::max(needed, 2 * mappedLine_.size()));
     currentRange_->MapText(line, mappedLine_.data());
     mappedLine_[line.size()] = '\0';
     cursor_ = {reinterpret_cast<const unsigned char*>(mappedLine_.data()), 0, currentRange_};
     lineScanned_ = false;
     lineDone_ = false;
+    windowRange_ = nullptr;
     ScanBatch();
-    ShowToken(batch_[0]);
 }
 
-void TRuleHighlighter::NextToken() {
-    if (++batchIndex_ < batchCount_) {
-        ShowToken(batch_[batchIndex_]);
-        return;
-    }
+void TRuleHighlighter::NextLineStep() {
     if (!lineScanned_) {
         ScanBatch();
-        ShowToken(batch_[0]);
         return;
     }
     // End-of-line step, after the last token.
@@ -117,62 +115,109 @@ void TRuleHighlighter::ScanBatch() {
     TScanCursor cursor = cursor_;
     const unsigned char* const line = cursor.Line;
     std::size_t count = 0;
-    for (;;) {
+    // Appends the token from the run position to `end`; false once the line's
+    // last token or the batch's last is in.
+    const auto append = [&](std::int32_t end, TRuleSymbol* symbol) {
         TScannedToken& token = batch_[count++];
         token.Begin = cursor.Run;
-        const TRuleRange* range = cursor.Range;
-        if (range->CloseOnTerm && range->DelimiterChars.Contains(line[cursor.Run])) {
-            range = range->Parent();
-            cursor.Range = range;
-        }
-        // The entry's matcher by its kind: the same rules as its TryMatch,
-        // called directly. Only a symbol of a tree can open or close a range.
-        const unsigned char first = line[cursor.Run];
-        TRuleSymbol* symbol = nullptr;
-        bool matched = false;
-        switch (range->EntryKind(first)) {
-        case TEntryKind::ekDelimiter:
-            matched = range->DelimiterEntry()->Match(cursor, symbol);
-            break;
-        case TEntryKind::ekPlain:
-            matched = range->PlainEntry()->Match(cursor, symbol);
-            break;
-        case TEntryKind::ekNumber:
-            matched = range->NumberEntry()->Match(cursor, symbol);
-            break;
-        case TEntryKind::ekSymbols:
-            matched =
-                static_cast<const TSymbols*>(range->SymbolTable(first))->Match(cursor, symbol);
-            // The closing entry is tested first: where a text both closes this
-            // range and opens a sub-range, it closes.
-            if (matched) {
-                if (symbol == range->CloseEntry())
-                    cursor.Range = range->Parent();
-                else if (symbol->TargetRange != nullptr)
-                    cursor.Range = symbol->TargetRange;
-            }
-            break;
-        }
-        if (!matched) {
-            symbol = range->DefaultSymbol();
-            // NUL is a delimiter of every prepared range, so the run ends.
-            cursor.Run = range->NextDelimiter(line, cursor.Run);
-        }
-        // Only the single token of an empty line may be empty.
-        assert(cursor.Run > token.Begin || line[token.Begin] == 0);
-        token.End = cursor.Run;
+        token.End = end;
         token.Symbol = symbol;
         token.RangeAfter = cursor.Range;
-        if (line[cursor.Run] == 0) {
+        cursor.Run = end;
+        if (line[end] == 0) {
             lineScanned_ = true;
-            break;
+            return false;
         }
-        if (count == kTokenBatch)
+        return count < kTokenBatch;
+    };
+    for (;;) {
+        const TRuleRange* const range = cursor.Range;
+        auto offset = static_cast<std::uint32_t>(cursor.Run - windowBase_);
+        if (range != windowRange_ || offset >= 64) {
+            windowBase_ = cursor.Run;
+            windowRange_ = range;
+            const TByteClassMasks::TMasks masks =
+                range->TokenClasses().Classify(line + windowBase_);
+            windowDelimiters_ = masks.First;
+            windowEntryStarts_ = masks.Second;
+            offset = 0;
+        }
+        // Every delimiter starts a token, and so does every character behind
+        // one: the tokens that need no entry follow from the bits alone.
+        std::uint64_t current = std::uint64_t{1} << offset;
+        std::uint64_t ahead = (windowDelimiters_ | (windowDelimiters_ << 1)) & ~(2 * current - 1);
+        bool more = true;
+        while (more && (windowEntryStarts_ & current) == 0 && ahead != 0) {
+            more = append(windowBase_ + std::countr_zero(ahead),
+                          range->QuickSymbol((windowDelimiters_ & current) != 0));
+            current = ahead & (0 - ahead);
+            ahead &= ahead - 1;
+        }
+        if (!more)
             break;
+        if ((windowEntryStarts_ & current) != 0) {
+            TScanCursor entryCursor = cursor;
+            TRuleSymbol* const symbol = ScanOneToken(entryCursor);
+            // Only the single token of an empty line may be empty.
+            assert(entryCursor.Run > cursor.Run || line[cursor.Run] == 0);
+            cursor.Range = entryCursor.Range;
+            if (!append(entryCursor.Run, symbol))
+                break;
+        } else if (cursor.Run == windowBase_) {
+            // A word of 64 characters or more: none of the window's bytes ends it.
+            if (!append(range->NextDelimiter(line, windowBase_ + 64), range->QuickSymbol(false)))
+                break;
+        } else {
+            // The token runs past the window: the next window starts with it.
+            windowRange_ = nullptr;
+        }
     }
     cursor_ = cursor;
-    batchCount_ = count;
-    batchIndex_ = 0;
+    batchLast_ = &batch_[count - 1];
+    token_ = batch_.data();
+    currentRange_ = token_->RangeAfter;
+}
+
+TRuleSymbol* TRuleHighlighter::ScanOneToken(TScanCursor& cursor) {
+    const unsigned char* const line = cursor.Line;
+    const TRuleRange* range = cursor.Range;
+    if (range->CloseOnTerm && range->DelimiterChars.Contains(line[cursor.Run])) {
+        range = range->Parent();
+        cursor.Range = range;
+    }
+    // The entry's matcher by its kind: the same rules as its TryMatch, called
+    // directly. Only a symbol of a tree can open or close a range.
+    const unsigned char first = line[cursor.Run];
+    TRuleSymbol* symbol = nullptr;
+    bool matched = false;
+    switch (range->EntryKind(first)) {
+    case TEntryKind::ekDelimiter:
+        matched = range->DelimiterEntry()->Match(cursor, symbol);
+        break;
+    case TEntryKind::ekPlain:
+        matched = range->PlainEntry()->Match(cursor, symbol);
+        break;
+    case TEntryKind::ekNumber:
+        matched = range->NumberEntry()->Match(cursor, symbol);
+        break;
+    case TEntryKind::ekSymbols:
+        matched = static_cast<const TSymbols*>(range->SymbolTable(first))->Match(cursor, symbol);
+        // The closing entry is tested first: where a text both closes this
+        // range and opens a sub-range, it closes.
+        if (matched) {
+            if (symbol == range->CloseEntry())
+                cursor.Range = range->Parent();
+            else if (symbol->TargetRange != nullptr)
+                cursor.Range = symbol->TargetRange;
+        }
+        break;
+    }
+    if (!matched) {
+        symbol = range->DefaultSymbol();
+        // NUL is a delimiter of every prepared range, so the run ends.
+        cursor.Run = range->NextDelimiter(line, cursor.Run);
+    }
+    return symbol;
 }
 
 } // namespace quorvel

@@ -67,25 +67,40 @@ public:
     void ResetRangeState() override { currentRange_ = rootRange_.get(); }
 
     std::string_view TokenText() const override {
-        return std::string_view(lineText_).substr(static_cast<std::size_t>(tokenBegin_),
-                                                  static_cast<std::size_t>(run_ - tokenBegin_));
+        return std::string_view(lineText_).substr(
+            static_cast<std::size_t>(token_->Begin),
+            static_cast<std::size_t>(token_->End - token_->Begin));
     }
     /// The style of the current token; none only before the first line or for a
     /// keyword group made without a style record.
     TTokenAttributes* TokenStyle() const override {
-        return tokenSymbol_ != nullptr ? tokenSymbol_->Attributes : nullptr;
+        return token_->Symbol != nullptr ? token_->Symbol->Attributes : nullptr;
     }
     std::int32_t TokenKind() const override { return 1; }
-    std::int32_t TokenStart() const override { return tokenBegin_; }
+    std::int32_t TokenStart() const override { return token_->Begin; }
     /// True when `text`, under the current range's case map, is a word of one
     /// of that range's keyword groups.
     bool TestKeyword(std::string_view text) const override;
 
-    void NextToken() override;
+    void NextToken() override {
+        if (token_ != batchLast_) {
+            ++token_;
+            currentRange_ = token_->RangeAfter;
+            return;
+        }
+        NextLineStep();
+    }
     /// `line` holds no NUL: the editor breaks lines there.
     void StartLine(std::string_view line, std::int32_t lineIndex) override;
 
     std::int32_t LineIndex() const { return lineIndex_; }
+
+    /// Scans the one token at the cursor of a prepared, mapped line through
+    /// its lookup entry, the closing rules included: moves the cursor's run
+    /// position to the token's end and its range to the range after it, and
+    /// returns the token's symbol. The line scan cuts plain words and
+    /// delimiters faster and leaves every other token to this.
+    static TRuleSymbol* ScanOneToken(TScanCursor& cursor);
 
 private:
     friend class TAbstractSymbol;
@@ -104,13 +119,10 @@ private:
     /// long the line.
     static constexpr std::size_t kTokenBatch = 64;
 
+    /// Scans the next batch of the line and shows its first token.
     void ScanBatch();
-    void ShowToken(const TScannedToken& token) {
-        tokenBegin_ = token.Begin;
-        run_ = token.End;
-        tokenSymbol_ = token.Symbol;
-        currentRange_ = token.RangeAfter;
-    }
+    /// After the batch's last token: the next batch, or the end-of-line step.
+    void NextLineStep();
 
     std::unique_ptr<TRuleRange> rootRange_;
     const TRuleRange* currentRange_;
@@ -121,18 +133,22 @@ private:
     std::string lineText_;
     std::string mappedLine_;
     std::int32_t lineIndex_ = 0;
-    // The current token: the stretch from `tokenBegin_` up to `run_`.
-    std::int32_t run_ = 0;
-    std::int32_t tokenBegin_ = 0;
-    TRuleSymbol* tokenSymbol_ = nullptr;
     bool lineDone_ = false;
 
     // The scan ahead of the current token.
     TScanCursor cursor_{};
     bool lineScanned_ = false; ///< the batch holds the line's last token
+    // Delimiters and entry starts of the 64 mapped bytes from `windowBase_`,
+    // by the classes of `windowRange_` (none: no window).
+    const TRuleRange* windowRange_ = nullptr;
+    std::int32_t windowBase_ = 0;
+    std::uint64_t windowDelimiters_ = 0;
+    std::uint64_t windowEntryStarts_ = 0;
     std::array<TScannedToken, kTokenBatch> batch_{};
-    std::size_t batchCount_ = 0;
-    std::size_t batchIndex_ = 0;
+    // The current token, a stretch of the line from its `Begin` up to its
+    // `End`, and the batch's last one.
+    TScannedToken* token_ = batch_.data();
+    const TScannedToken* batchLast_ = batch_.data();
 };
 
 } // namespace quorvel

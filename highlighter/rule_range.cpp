@@ -173,6 +173,19 @@ void TRuleRange::Prepare(TRuleRange* parent) {
             entryKinds_[c] = TEntryKind::ekPlain;
         }
     }
+    // Only plain words and delimiters are cut without the entry. A delimiter
+    // of a range that closes on delimiters first closes it, and the NUL of an
+    // empty line makes an empty token: both need the entry's path.
+    TCharSet entryStarts = TCharSet::Of(std::string_view("\0", 1));
+    for (unsigned code = 1; code < 256; ++code) {
+        const auto c = static_cast<unsigned char>(code);
+        const TEntryKind kind = entryKinds_[c];
+        if (kind == TEntryKind::ekSymbols || kind == TEntryKind::ekNumber ||
+            (kind == TEntryKind::ekDelimiter && CloseOnTerm))
+            entryStarts.Include(c);
+    }
+    tokenClasses_ = TByteClassMasks(DelimiterChars, entryStarts);
+    quickSymbols_ = {defaultSymbol_.get(), delimiterEntry_->Symbol.get()};
     prepared_ = true;
 }
 

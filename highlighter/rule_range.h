@@ -1,5 +1,6 @@
 #pragma once
 
+#include "byte_class_masks.h"
 #include "editor/core/char_set.h"
 #include "editor/core/token_attributes.h"
 #include "rule_symbol.h"
@@ -109,6 +110,13 @@ public:
     const TAbstractSymbol* SymbolTable(unsigned char c) const { return symbolTable_[c]; }
     /// The kind of `SymbolTable(c)`.
     TEntryKind EntryKind(unsigned char c) const { return entryKinds_[c]; }
+    /// Per 64 bytes of a mapped line: which are delimiters (`First`), and at
+    /// which a token needs its lookup entry (`Second`) instead of being one
+    /// delimiter character or a word up to the next delimiter.
+    const TByteClassMasks& TokenClasses() const { return tokenClasses_; }
+    /// The symbol of a token cut without the entry: a delimiter character or a
+    /// word.
+    TRuleSymbol* QuickSymbol(bool delimiter) const { return quickSymbols_[delimiter ? 1 : 0]; }
     /// Index of the first delimiter at or after `from` in a mapped line; NUL
     /// is a delimiter of every prepared range.
     std::int32_t NextDelimiter(const unsigned char* line, std::int32_t from) const {
@@ -151,6 +159,8 @@ private:
     std::array<TEntryKind, 256> entryKinds_{};
     /// `DelimiterChars` as one byte per code (1: delimiter), for `NextDelimiter`.
     std::array<std::uint8_t, 256> delimiterBytes_{};
+    TByteClassMasks tokenClasses_;
+    std::array<TRuleSymbol*, 2> quickSymbols_{};
 };
 
 } // namespace quorvel

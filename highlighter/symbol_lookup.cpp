@@ -73,9 +73,9 @@ template <class Entry>
 bool TAbstractSymbol::MatchOnScanner(const Entry& entry, TRuleHighlighter& scanner,
                                      TRuleSymbol*& symbol) {
     TScanCursor cursor{reinterpret_cast<const unsigned char*>(scanner.mappedLine_.data()),
-                       scanner.run_, scanner.currentRange_};
+                       scanner.token_->End, scanner.currentRange_};
     const bool matched = entry.Match(cursor, symbol);
-    scanner.run_ = cursor.Run;
+    scanner.token_->End = cursor.Run;
     return matched;
 }
 

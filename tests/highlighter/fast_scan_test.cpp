@@ -1,0 +1,192 @@
+// The line scan cuts plain words and delimiters with bit masks over 64 bytes
+// at a time and leaves every other token to the lookup entries. Both must
+// give exactly the tokens of scanning one token at a time through the
+// entries, for any rules and any text: across window edges, in words longer
+// than a window, and where a token changes the range mid-window.
+
+#include "highlighter/byte_class_masks.h"
+#include "rule_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+namespace {
+
+using testing::TRuleBuilder;
+
+TEST(ByteClassMasks, VectorAndPortablePathsAgreeWithTheSets) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 40; ++round) {
+        TCharSet first;
+        TCharSet second;
+        for (unsigned code = 0; code < 256; ++code) {
+            if (random() % 3 == 0)
+                first.Include(static_cast<unsigned char>(code));
+            if (random() % 5 == 0)
+                second.Include(static_cast<unsigned char>(code));
+        }
+        const TByteClassMasks masks(first, second);
+        // Every code at every position, then random text.
+        std::vector<unsigned char> text(256 + 64);
+        for (std::size_t i = 0; i < text.size(); ++i)
+            text[i] = static_cast<unsigned char>(round % 2 == 0 ? i : random());
+        for (std::size_t at = 0; at + 64 <= text.size(); ++at) {
+            std::uint64_t expectedFirst = 0;
+            std::uint64_t expectedSecond = 0;
+            for (unsigned i = 0; i < 64; ++i) {
+                expectedFirst |= std::uint64_t{first.Contains(text[at + i])} << i;
+                expectedSecond |= std::uint64_t{second.Contains(text[at + i])} << i;
+            }
+            const auto portable = masks.ClassifyPortable(text.data() + at);
+            const auto fastest = masks.Classify(text.data() + at);
+            ASSERT_EQ(portable.First, expectedFirst) << "round " << round << " at " << at;
+            ASSERT_EQ(portable.Second, expectedSecond) << "round " << round << " at " << at;
+            ASSERT_EQ(fastest.First, expectedFirst) << "round " << round << " at " << at;
+            ASSERT_EQ(fastest.Second, expectedSecond) << "round " << round << " at " << at;
+        }
+    }
+}
+
+struct TCutToken {
+    std::int32_t Begin;
+    std::int32_t End;
+    const TTokenAttributes* Style;
+    TRangeState RangeAfter;
+
+    bool operator==(const TCutToken&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const TCutToken& token) {
+    return out << "[" << token.Begin << "," << token.End << ")";
+}
+
+/// One token at a time through the entries; the last element is the end-of-line
+/// step (an empty token at the line's end with the range the next line gets).
+std::vector<TCutToken> ScanByEntries(const TRuleRange& start, std::string_view line) {
+    std::string mapped(line.size() + 1, '\0');
+    start.MapText(line, mapped.data());
+    TScanCursor cursor{reinterpret_cast<const unsigned char*>(mapped.data()), 0, &start};
+    std::vector<TCutToken> tokens;
+    do {
+        const std::int32_t begin = cursor.Run;
+        const TRuleSymbol* symbol = TRuleHighlighter::ScanOneToken(cursor);
+        tokens.push_back({begin, cursor.Run, symbol->Attributes, cursor.Range});
+    } while (mapped[static_cast<std::size_t>(cursor.Run)] != '\0');
+    const TRuleRange* after = cursor.Range;
+    if (after->CloseOnEol || after->CloseOnTerm)
+        after = after->Parent();
+    tokens.push_back({cursor.Run, cursor.Run, nullptr, after});
+    return tokens;
+}
+
+std::vector<TCutToken> ScanByLine(TRuleHighlighter& highlighter, const TRuleRange& start,
+                                  std::string_view line) {
+    highlighter.SetRangeState(&start);
+    highlighter.StartLine(line, 0);
+    std::vector<TCutToken> tokens;
+    while (!highlighter.AtLineEnd()) {
+        const auto begin = highlighter.TokenStart();
+        const auto end = begin + static_cast<std::int32_t>(highlighter.TokenText().size());
+        tokens.push_back({begin, end, highlighter.TokenStyle(), highlighter.GetRangeState()});
+        highlighter.NextToken();
+    }
+    const auto end = static_cast<std::int32_t>(line.size());
+    tokens.push_back({end, end, nullptr, highlighter.GetRangeState()});
+    return tokens;
+}
+
+void CollectRanges(const TRuleRange& range, std::vector<const TRuleRange*>& ranges) {
+    ranges.push_back(&range);
+    for (const auto& sub : range.Range())
+        CollectRanges(*sub, ranges);
+}
+
+/// Random rules over a small alphabet, so that keywords, opening and closing
+/// texts and delimiters meet often in random lines.
+class TRandomRules {
+public:
+    explicit TRandomRules(unsigned seed) : random_(seed) {
+        Fill(rules_.Root(), 0);
+        rules_.highlighter.PrepareRules();
+    }
+
+    TRuleBuilder& Rules() { return rules_; }
+
+    std::string Line() {
+        std::string line;
+        const std::size_t length = random_() % 4 == 0 ? random_() % 300 : random_() % 40;
+        while (line.size() < length) {
+            // Long runs of one letter make words that span whole windows.
+            if (random_() % 16 == 0)
+                line.append(random_() % 150, 'k');
+            else
+                line += kAlphabet[random_() % kAlphabet.size()];
+        }
+        return line;
+    }
+
+private:
+    static constexpr std::string_view kAlphabet = "abkK01 ,;.#x\t(";
+
+    std::string Word(std::size_t maxLength) {
+        std::string word;
+        const std::size_t length = 1 + random_() % maxLength;
+        while (word.size() < length)
+            word += kAlphabet[random_() % kAlphabet.size()];
+        return word;
+    }
+
+    void Fill(TRuleRange& range, int depth) {
+        range.SetCaseSensitive(random_() % 2 == 0);
+        range.DelimiterChars = TCharSet{};
+        for (const char c : kAlphabet)
+            if (random_() % 2 == 0)
+                range.DelimiterChars.Include(static_cast<unsigned char>(c));
+        // Built piece by piece: GCC 12 warns wrongly on chained concatenation.
+        std::string label = "g";
+        label += std::to_string(depth);
+        label += '_';
+        label += std::to_string(random_());
+        rules_.Group(range, label, {});
+        auto& group = *range.KW().back();
+        for (std::size_t i = random_() % 6; i > 0; --i)
+            group.W.push_back(Word(4));
+        if (depth == 2)
+            return;
+        for (std::size_t i = random_() % 3; i > 0; --i) {
+            std::string name = label;
+            name += 's';
+            name += std::to_string(i);
+            TRuleRange& sub = rules_.Sub(range, name, Word(2), random_() % 2 == 0 ? Word(2) : "");
+            sub.SetAnyTerm(random_() % 2 == 0);
+            sub.CloseOnTerm = random_() % 3 == 0;
+            sub.CloseOnEol = random_() % 2 == 0;
+            Fill(sub, depth + 1);
+        }
+    }
+
+    std::mt19937 random_;
+    TRuleBuilder rules_;
+};
+
+TEST(FastLineScan, CutsTheSameTokensAsTheEntriesOneAtATime) {
+    for (unsigned seed = 1; seed <= 150; ++seed) {
+        TRandomRules random(seed);
+        TRuleHighlighter& highlighter = random.Rules().highlighter;
+        std::vector<const TRuleRange*> ranges;
+        CollectRanges(highlighter.RootRange(), ranges);
+        for (int i = 0; i < 40; ++i) {
+            const std::string line = random.Line();
+            for (const TRuleRange* start : ranges)
+                ASSERT_EQ(ScanByLine(highlighter, *start, line), ScanByEntries(*start, line))
+                    << "seed " << seed << ", range " << start->Name << ", line \"" << line << "\"";
+        }
+    }
+}
+
+} // namespace
+} // namespace quorvel
