@@ -4,6 +4,7 @@
 // is checked. The rules are also written, read back into a second
 // highlighter and must scan alike.
 
+#include "entry_scan.h"
 #include "highlighter/rule_highlighter.h"
 #include "line_scan.h"
 #include "rule_markup_generator.h"
@@ -137,6 +138,10 @@ std::vector<TSeenLine> CheckedScan(TRuleHighlighter& highlighter, std::string_vi
         const auto index = static_cast<std::int32_t>(i);
         if (Repaint(highlighter, lines[i].State, recorder.Texts()[i], index) != lines[i].Tokens)
             Fault("the same line and state gave other tokens, line " + std::to_string(i));
+        const auto& start = *static_cast<const TRuleRange*>(lines[i].State);
+        if (ScanByLine(highlighter, start, recorder.Texts()[i]) !=
+            ScanByEntries(start, recorder.Texts()[i]))
+            Fault("the line scan and the entries cut line " + std::to_string(i) + " apart");
     }
     (void)highlighter.WordChars();
     return lines;

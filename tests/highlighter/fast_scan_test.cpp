@@ -4,6 +4,7 @@
 // entries, for any rules and any text: across window edges, in words longer
 // than a window, and where a token changes the range mid-window.
 
+#include "entry_scan.h"
 #include "highlighter/byte_class_masks.h"
 #include "rule_builder.h"
 
@@ -49,54 +50,6 @@ TEST(ByteClassMasks, VectorAndPortablePathsAgreeWithTheSets) {
             ASSERT_EQ(fastest.Second, expectedSecond) << "round " << round << " at " << at;
         }
     }
-}
-
-struct TCutToken {
-    std::int32_t Begin;
-    std::int32_t End;
-    const TTokenAttributes* Style;
-    TRangeState RangeAfter;
-
-    bool operator==(const TCutToken&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const TCutToken& token) {
-    return out << "[" << token.Begin << "," << token.End << ")";
-}
-
-/// One token at a time through the entries; the last element is the end-of-line
-/// step (an empty token at the line's end with the range the next line gets).
-std::vector<TCutToken> ScanByEntries(const TRuleRange& start, std::string_view line) {
-    std::string mapped(line.size() + 1, '\0');
-    start.MapText(line, mapped.data());
-    TScanCursor cursor{reinterpret_cast<const unsigned char*>(mapped.data()), 0, &start};
-    std::vector<TCutToken> tokens;
-    do {
-        const std::int32_t begin = cursor.Run;
-        const TRuleSymbol* symbol = TRuleHighlighter::ScanOneToken(cursor);
-        tokens.push_back({begin, cursor.Run, symbol->Attributes, cursor.Range});
-    } while (mapped[static_cast<std::size_t>(cursor.Run)] != '\0');
-    const TRuleRange* after = cursor.Range;
-    if (after->CloseOnEol || after->CloseOnTerm)
-        after = after->Parent();
-    tokens.push_back({cursor.Run, cursor.Run, nullptr, after});
-    return tokens;
-}
-
-std::vector<TCutToken> ScanByLine(TRuleHighlighter& highlighter, const TRuleRange& start,
-                                  std::string_view line) {
-    highlighter.SetRangeState(&start);
-    highlighter.StartLine(line, 0);
-    std::vector<TCutToken> tokens;
-    while (!highlighter.AtLineEnd()) {
-        const auto begin = highlighter.TokenStart();
-        const auto end = begin + static_cast<std::int32_t>(highlighter.TokenText().size());
-        tokens.push_back({begin, end, highlighter.TokenStyle(), highlighter.GetRangeState()});
-        highlighter.NextToken();
-    }
-    const auto end = static_cast<std::int32_t>(line.size());
-    tokens.push_back({end, end, nullptr, highlighter.GetRangeState()});
-    return tokens;
 }
 
 void CollectRanges(const TRuleRange& range, std::vector<const TRuleRange*>& ranges) {

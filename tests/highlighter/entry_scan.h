@@ -1,0 +1,64 @@
+#pragma once
+
+// The yardstick for the line scan: every token of a line cut one at a time
+// through its lookup entry, with no shortcut, beside the line scan itself.
+
+#include "highlighter/rule_highlighter.h"
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel {
+
+struct TCutToken {
+    std::int32_t Begin;
+    std::int32_t End;
+    const TTokenAttributes* Style;
+    TRangeState RangeAfter;
+
+    bool operator==(const TCutToken&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const TCutToken& token) {
+    return out << "[" << token.Begin << "," << token.End << ")";
+}
+
+/// One token at a time through the entries; the last element is the end-of-line
+/// step (an empty token at the line's end with the range the next line gets).
+inline std::vector<TCutToken> ScanByEntries(const TRuleRange& start, std::string_view line) {
+    std::string mapped(line.size() + 1, '\0');
+    start.MapText(line, mapped.data());
+    TScanCursor cursor{reinterpret_cast<const unsigned char*>(mapped.data()), 0, &start};
+    std::vector<TCutToken> tokens;
+    do {
+        const std::int32_t begin = cursor.Run;
+        const TRuleSymbol* symbol = TRuleHighlighter::ScanOneToken(cursor);
+        tokens.push_back({begin, cursor.Run, symbol->Attributes, cursor.Range});
+    } while (mapped[static_cast<std::size_t>(cursor.Run)] != '\0');
+    const TRuleRange* after = cursor.Range;
+    if (after->CloseOnEol || after->CloseOnTerm)
+        after = after->Parent();
+    tokens.push_back({cursor.Run, cursor.Run, nullptr, after});
+    return tokens;
+}
+
+/// The same line as the editor scans it; the last element as above.
+inline std::vector<TCutToken> ScanByLine(TRuleHighlighter& highlighter, const TRuleRange& start,
+                                         std::string_view line) {
+    highlighter.SetRangeState(&start);
+    highlighter.StartLine(line, 0);
+    std::vector<TCutToken> tokens;
+    while (!highlighter.AtLineEnd()) {
+        const auto begin = highlighter.TokenStart();
+        const auto end = begin + static_cast<std::int32_t>(highlighter.TokenText().size());
+        tokens.push_back({begin, end, highlighter.TokenStyle(), highlighter.GetRangeState()});
+        highlighter.NextToken();
+    }
+    const auto end = static_cast<std::int32_t>(line.size());
+    tokens.push_back({end, end, nullptr, highlighter.GetRangeState()});
+    return tokens;
+}
+
+} // namespace quorvel
