@@ -148,8 +148,11 @@ void TRuleHighlighter::ScanBatch() {
         std::uint64_t ahead = (windowDelimiters_ | (windowDelimiters_ << 1)) & ~(2 * current - 1);
         bool more = true;
         while (more && (windowEntryStarts_ & current) == 0 && ahead != 0) {
-            more = append(windowBase_ + std::countr_zero(ahead),
-                          range->QuickSymbol((windowDelimiters_ & current) != 0));
+            const std::int32_t end = windowBase_ + std::countr_zero(ahead);
+            TRuleSymbol* symbol = range->QuickSymbol((windowDelimiters_ & current) != 0);
+            if (range->WordKind(line[cursor.Run]) != TWordKind::wkPlain)
+                symbol = range->WordSymbol(line + cursor.Run, end - cursor.Run);
+            more = append(end, symbol);
             current = ahead & (0 - ahead);
             ahead &= ahead - 1;
         }

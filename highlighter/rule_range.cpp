@@ -173,17 +173,47 @@ void TRuleRange::Prepare(TRuleRange* parent) {
             entryKinds_[c] = TEntryKind::ekPlain;
         }
     }
-    // Only plain words and delimiters are cut without the entry. A delimiter
-    // of a range that closes on delimiters first closes it, and the NUL of an
-    // empty line makes an empty token: both need the entry's path.
+    // Delimiters, plain words, numbers and the keywords of trees whose
+    // matches are always whole words are cut from the delimiters alone. Every
+    // other token needs its entry's path: a delimiter of a range that closes on
+    // delimiters first closes it, and the NUL of an empty line makes an empty
+    // token.
     TCharSet entryStarts = TCharSet::Of(std::string_view("\0", 1));
+    words_.Clear();
+    bool digitDelimiter = false;
+    for (unsigned char digit = '0'; digit <= '9'; ++digit)
+        digitDelimiter = digitDelimiter || DelimiterChars.Contains(digit);
     for (unsigned code = 1; code < 256; ++code) {
         const auto c = static_cast<unsigned char>(code);
-        const TEntryKind kind = entryKinds_[c];
-        if (kind == TEntryKind::ekSymbols || kind == TEntryKind::ekNumber ||
-            (kind == TEntryKind::ekDelimiter && CloseOnTerm))
-            entryStarts.Include(c);
+        wordKinds_[c] = TWordKind::wkPlain;
+        switch (entryKinds_[c]) {
+        case TEntryKind::ekPlain:
+            break;
+        case TEntryKind::ekDelimiter:
+            if (CloseOnTerm)
+                entryStarts.Include(c);
+            break;
+        case TEntryKind::ekNumber:
+            // A number takes every digit, also one that is a delimiter.
+            if (digitDelimiter)
+                entryStarts.Include(c);
+            else
+                wordKinds_[c] = TWordKind::wkNumber;
+            break;
+        case TEntryKind::ekSymbols:
+            if (!DelimiterChars.Contains(c) &&
+                trees[c]->CutsWholeWords(DelimiterChars, closeEntry_)) {
+                wordKinds_[c] = TWordKind::wkKeyword;
+                trees[c]->ForEachSymbolPath(c, [this](std::string_view path, TRuleSymbol* symbol) {
+                    words_.Add(path, symbol);
+                });
+            } else {
+                entryStarts.Include(c);
+            }
+            break;
+        }
     }
+    words_.Seal();
     tokenClasses_ = TByteClassMasks(DelimiterChars, entryStarts);
     quickSymbols_ = {defaultSymbol_.get(), delimiterEntry_->Symbol.get()};
     prepared_ = true;
@@ -241,6 +271,9 @@ void TRuleRange::Unprepare() {
     trees_.clear();
     symbolTable_.fill(nullptr);
     entryKinds_.fill(TEntryKind::ekPlain);
+    wordKinds_.fill(TWordKind::wkPlain);
+    quickSymbols_.fill(nullptr);
+    words_.Clear();
     for (const std::unique_ptr<TRuleRange>& sub : range_)
         sub->Unprepare();
     closeEntry_ = nullptr;

@@ -5,6 +5,7 @@
 #include "editor/core/token_attributes.h"
 #include "rule_symbol.h"
 #include "symbol_lookup.h"
+#include "word_table.h"
 
 #include <array>
 #include <cstdint>
@@ -14,6 +15,10 @@
 #include <vector>
 
 namespace quorvel {
+
+/// What decides the symbol of a word that the scanner cuts at the next
+/// delimiter without the entry: nothing (plain), its digits, or its text.
+enum class TWordKind : std::uint8_t { wkPlain, wkNumber, wkKeyword };
 
 /// A keyword group: words that share one style record, which the group's range
 /// owns.
@@ -115,8 +120,22 @@ public:
     /// delimiter character or a word up to the next delimiter.
     const TByteClassMasks& TokenClasses() const { return tokenClasses_; }
     /// The symbol of a token cut without the entry: a delimiter character or a
-    /// word.
+    /// word, before its first character is looked at.
     TRuleSymbol* QuickSymbol(bool delimiter) const { return quickSymbols_[delimiter ? 1 : 0]; }
+    /// What the first character of a word cut without the entry makes of it.
+    TWordKind WordKind(unsigned char c) const { return wordKinds_[c]; }
+    /// The symbol of the word of `length` mapped bytes at `text`, whose kind is
+    /// not plain: a keyword's, a number's, or the plain default.
+    TRuleSymbol* WordSymbol(const unsigned char* text, std::int32_t length) const {
+        if (wordKinds_[text[0]] == TWordKind::wkKeyword) {
+            TRuleSymbol* const keyword = words_.Find(text, length);
+            return keyword != nullptr ? keyword : defaultSymbol_.get();
+        }
+        for (std::int32_t i = 1; i < length; ++i)
+            if (text[i] < '0' || text[i] > '9')
+                return defaultSymbol_.get();
+        return numberEntry_->Symbol.get();
+    }
     /// Index of the first delimiter at or after `from` in a mapped line; NUL
     /// is a delimiter of every prepared range.
     std::int32_t NextDelimiter(const unsigned char* line, std::int32_t from) const {
@@ -160,6 +179,8 @@ private:
     /// `DelimiterChars` as one byte per code (1: delimiter), for `NextDelimiter`.
     std::array<std::uint8_t, 256> delimiterBytes_{};
     TByteClassMasks tokenClasses_;
+    std::array<TWordKind, 256> wordKinds_{};
+    TWordTable words_;
     std::array<TRuleSymbol*, 2> quickSymbols_{};
 };
 

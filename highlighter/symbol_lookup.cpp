@@ -67,6 +67,24 @@ void TSymbols::Pack() {
             pending.push_back(&child);
         }
     }
+    // Behind the last node, room for one full vector compare.
+    childChars_.assign(packed_.size() + kChildCompareWidth, 0);
+    for (std::size_t index = 0; index < packed_.size(); ++index)
+        childChars_[index] = packed_[index].Ch;
+}
+
+bool TSymbols::CutsWholeWords(const TCharSet& delimiters, const TRuleSymbol* closeEntry) const {
+    for (std::size_t index = 0; index < packed_.size(); ++index) {
+        const TPackedNode& node = packed_[index];
+        // The root's character is the token's first, which decides elsewhere.
+        if (index != 0 && delimiters.Contains(node.Ch))
+            return false;
+        if (node.Symbol != nullptr &&
+            (node.EndRule == erAnyTerm || node.Symbol->TargetRange != nullptr ||
+             node.Symbol == closeEntry))
+            return false;
+    }
+    return !packed_.empty();
 }
 
 template <class Entry>

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -89,6 +90,19 @@ public:
     /// Builds the walked copy of the tree; call after the last `AddPath`.
     void Pack();
 
+    /// Whether every token that starts in this packed tree is the whole word
+    /// up to the next delimiter, in the style of the symbol whose path is that
+    /// word (or the plain default), and leaves the range as it is: no path
+    /// holds a delimiter, no symbol may be followed by anything, and none
+    /// opens or closes a range.
+    bool CutsWholeWords(const TCharSet& delimiters, const TRuleSymbol* closeEntry) const;
+    /// Calls `visit` with the path and symbol of every packed node that
+    /// carries a symbol; `first` is the mapped character that enters the tree.
+    template <class Visit> void ForEachSymbolPath(unsigned char first, Visit visit) const {
+        std::string path(1, static_cast<char>(first));
+        VisitPaths(0, path, visit);
+    }
+
     bool TryMatch(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const override;
     /// `TryMatch` on a cursor, without the indirect call: the scanner's own
     /// dispatch by entry kind.
@@ -102,9 +116,30 @@ private:
         std::uint32_t ChildCount;
         TRuleSymbol* Symbol;
     };
+    static constexpr std::uint32_t kChildCompareWidth = 16;
+
+    /// The index among `node`'s children of the one whose character is `c`;
+    /// the child count when there is none.
+    inline std::uint32_t ChildIndex(const TPackedNode& node, unsigned char c) const;
+
+    template <class Visit>
+    void VisitPaths(std::uint32_t index, std::string& path, Visit& visit) const {
+        const TPackedNode& node = packed_[index];
+        if (node.Symbol != nullptr)
+            visit(std::string_view(path), node.Symbol);
+        for (std::uint32_t child = node.FirstChild; child < node.FirstChild + node.ChildCount;
+             ++child) {
+            path += static_cast<char>(packed_[child].Ch);
+            VisitPaths(child, path, visit);
+            path.pop_back();
+        }
+    }
 
     TSymbolNode root_;
     std::vector<TPackedNode> packed_;
+    /// `Ch` of every packed node, in the same order, so that a node's children
+    /// are compared with a character many at once.
+    std::vector<unsigned char> childChars_;
 };
 
 /// The entry of a digit that begins no symbol and is no delimiter.

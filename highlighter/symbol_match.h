@@ -7,9 +7,37 @@
 #include "rule_range.h"
 #include "symbol_lookup.h"
 
+#include <bit>
 #include <cassert>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quorvel {
+
+std::uint32_t TSymbols::ChildIndex(const TPackedNode& node, unsigned char c) const {
+    const unsigned char* const chars = childChars_.data() + node.FirstChild;
+#if defined(__SSE2__)
+    // A whole level at once: no branch that depends on where the child sits.
+    const __m128i key = _mm_set1_epi8(static_cast<char>(c));
+    for (std::uint32_t base = 0; base < node.ChildCount; base += kChildCompareWidth) {
+        const __m128i group = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + base));
+        auto hits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(group, key)));
+        const std::uint32_t left = node.ChildCount - base;
+        if (left < kChildCompareWidth)
+            hits &= (1U << left) - 1;
+        if (hits != 0)
+            return base + static_cast<std::uint32_t>(std::countr_zero(hits));
+    }
+    return node.ChildCount;
+#else
+    std::uint32_t index = 0;
+    while (index < node.ChildCount && chars[index] != c)
+        ++index;
+    return index;
+#endif
+}
 
 bool TSymbols::Match(TScanCursor& cursor, TRuleSymbol*& symbol) const {
     assert(!packed_.empty() && "TSymbols::Pack must follow the last AddPath");
@@ -22,16 +50,12 @@ bool TSymbols::Match(TScanCursor& cursor, TRuleSymbol*& symbol) const {
     bool missed = false;
     while (node->ChildCount != 0 && line[p] != 0) {
         ++p;
-        const unsigned char c = line[p];
-        const TPackedNode* child = nodes + node->FirstChild;
-        const TPackedNode* const end = child + node->ChildCount;
-        while (child != end && child->Ch != c)
-            ++child;
-        if (child == end) {
+        const std::uint32_t index = ChildIndex(*node, line[p]);
+        if (index == node->ChildCount) {
             missed = true;
             break;
         }
-        node = child;
+        node = nodes + node->FirstChild + index;
     }
     if (node->Symbol == nullptr) {
         cursor.Run = p;
