@@ -89,37 +89,114 @@ void BM_ScanTokensStyle(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanTokensStyle)->Unit(benchmark::kMillisecond);
 
-/// The editor's painting loop over lines whose start states it already holds:
-/// restore the state, start the line, then per token its start and style.
+/// The lines of the corpus text and the state each starts in, from a first
+/// full scan, as the editor holds them.
+struct TPaintedLines {
+    std::vector<std::string_view> Lines;
+    std::vector<TRangeState> States;
+
+    explicit TPaintedLines(TCustomHighlighter& highlighter) {
+        highlighter.ResetRangeState();
+        SplitLines(BigCorpusText(), [&](std::string_view line) {
+            States.push_back(highlighter.GetRangeState());
+            highlighter.StartLine(line, static_cast<std::int32_t>(Lines.size()));
+            highlighter.ScanToLineEnd();
+            Lines.push_back(line);
+        });
+    }
+};
+
+/// The editor's painting loop: restore the line's state, start the line,
+/// then per token its start and style.
+void PaintAll(TCustomHighlighter& highlighter, const TPaintedLines& painted) {
+    for (std::size_t i = 0; i < painted.Lines.size(); ++i) {
+        highlighter.SetRangeState(painted.States[i]);
+        highlighter.StartLine(painted.Lines[i], static_cast<std::int32_t>(i));
+        while (!highlighter.AtLineEnd()) {
+            benchmark::DoNotOptimize(highlighter.TokenStart());
+            benchmark::DoNotOptimize(highlighter.TokenStyle());
+            highlighter.NextToken();
+        }
+    }
+}
+
+/// The painting loop where the compiler sees the highlighter's type and may
+/// bind the calls directly.
 void BM_EditorLineLoop(benchmark::State& state) {
     TRuleHighlighter rules;
     LoadAvrRules(rules);
-    TCustomHighlighter& highlighter = rules;
-
-    std::vector<std::string_view> lines;
-    std::vector<TRangeState> states;
-    highlighter.ResetRangeState();
-    SplitLines(BigCorpusText(), [&](std::string_view line) {
-        states.push_back(highlighter.GetRangeState());
-        highlighter.StartLine(line, static_cast<std::int32_t>(lines.size()));
-        highlighter.ScanToLineEnd();
-        lines.push_back(line);
-    });
-
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            highlighter.SetRangeState(states[i]);
-            highlighter.StartLine(lines[i], static_cast<std::int32_t>(i));
-            while (!highlighter.AtLineEnd()) {
-                benchmark::DoNotOptimize(highlighter.TokenStart());
-                benchmark::DoNotOptimize(highlighter.TokenStyle());
-                highlighter.NextToken();
-            }
-        }
-    }
+    const TPaintedLines painted(rules);
+    for (auto _ : state)
+        PaintAll(rules, painted);
     SetCorpusBytes(state);
 }
 BENCHMARK(BM_EditorLineLoop)->Unit(benchmark::kMillisecond);
+
+/// The highlighter as the editor widget holds it, of a type the compiler
+/// cannot see: every call of the loop is a virtual call.
+TCustomHighlighter& Opaque(TCustomHighlighter& highlighter) {
+    TCustomHighlighter* hidden = &highlighter;
+    benchmark::DoNotOptimize(hidden);
+    return *hidden;
+}
+
+void BM_EditorLineLoopVirtual(benchmark::State& state) {
+    TRuleHighlighter rules;
+    LoadAvrRules(rules);
+    TCustomHighlighter& highlighter = Opaque(rules);
+    const TPaintedLines painted(highlighter);
+    for (auto _ : state)
+        PaintAll(highlighter, painted);
+    SetCorpusBytes(state);
+}
+BENCHMARK(BM_EditorLineLoopVirtual)->Unit(benchmark::kMillisecond);
+
+/// What the virtual calls of the editor contract cost before any scanning: a
+/// highlighter that copies each line and hands out two-byte tokens (the line
+/// scan's average) through the same loop.
+class TContractOnly final : public TCustomHighlighter {
+public:
+    TTokenAttributes* DefaultStyle(std::int32_t) const override { return nullptr; }
+    TCharSet WordChars() const override { return {}; }
+    std::string SampleText() const override { return {}; }
+    void SetSampleText(std::string_view) override {}
+    std::string LanguageName() const override { return {}; }
+    bool AtLineEnd() const override { return lineDone_; }
+    TRangeState GetRangeState() const override { return nullptr; }
+    void SetRangeState(TRangeState) override {}
+    void ResetRangeState() override {}
+    std::string_view TokenText() const override {
+        return std::string_view(line_).substr(static_cast<std::size_t>(start_), 2);
+    }
+    TTokenAttributes* TokenStyle() const override { return nullptr; }
+    std::int32_t TokenKind() const override { return 1; }
+    std::int32_t TokenStart() const override { return start_; }
+    bool TestKeyword(std::string_view) const override { return false; }
+    void NextToken() override {
+        start_ += 2;
+        lineDone_ = start_ >= static_cast<std::int32_t>(line_.size());
+    }
+    void StartLine(std::string_view line, std::int32_t) override {
+        line_.assign(line);
+        start_ = 0;
+        lineDone_ = false;
+    }
+
+private:
+    std::string line_;
+    std::int32_t start_ = 0;
+    bool lineDone_ = false;
+};
+
+void BM_ContractFloorVirtual(benchmark::State& state) {
+    TContractOnly contract;
+    TCustomHighlighter& highlighter = Opaque(contract);
+    const TPaintedLines painted(highlighter);
+    for (auto _ : state)
+        PaintAll(highlighter, painted);
+    SetCorpusBytes(state);
+}
+BENCHMARK(BM_ContractFloorVirtual)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quorvel
