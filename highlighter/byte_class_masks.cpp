@@ -58,53 +58,47 @@ InSet(__m256i bytes, __m256i lowNibbles, __m256i bitOfHigh, __m256i rowsLow, __m
 
 } // namespace
 
-[[gnu::target("avx2")]] static TByteClassMasks::TMasks
-ClassifyAvx2(const unsigned char* text, const std::array<std::uint8_t, 16>& firstLow,
-             const std::array<std::uint8_t, 16>& firstHigh,
-             const std::array<std::uint8_t, 16>& secondLow,
-             const std::array<std::uint8_t, 16>& secondHigh) {
+[[gnu::target("avx2")]] TByteClassMasks::TMasks
+TByteClassMasks::Vector(const TByteClassMasks& masks, const unsigned char* text) {
     const __m256i nibble = _mm256_set1_epi8(0x0F);
     const __m256i bitTable =
         _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16,
                          32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
-    const __m256i firstRowsLow = BothLanes(firstLow);
-    const __m256i firstRowsHigh = BothLanes(firstHigh);
-    const __m256i secondRowsLow = BothLanes(secondLow);
-    const __m256i secondRowsHigh = BothLanes(secondHigh);
-    TByteClassMasks::TMasks masks{0, 0};
+    const __m256i firstRowsLow = BothLanes(masks.first_.Low);
+    const __m256i firstRowsHigh = BothLanes(masks.first_.High);
+    const __m256i secondRowsLow = BothLanes(masks.second_.Low);
+    const __m256i secondRowsHigh = BothLanes(masks.second_.High);
+    TMasks result{0, 0};
     for (unsigned half = 0; half < 2; ++half) {
         const __m256i bytes =
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + 32 * half));
         const __m256i lowNibbles = _mm256_and_si256(bytes, nibble);
         const __m256i highNibbles = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), nibble);
         const __m256i bitOfHigh = _mm256_shuffle_epi8(bitTable, highNibbles);
-        masks.First |=
+        result.First |=
             std::uint64_t{InSet(bytes, lowNibbles, bitOfHigh, firstRowsLow, firstRowsHigh)}
             << (32 * half);
-        masks.Second |=
+        result.Second |=
             std::uint64_t{InSet(bytes, lowNibbles, bitOfHigh, secondRowsLow, secondRowsHigh)}
             << (32 * half);
     }
-    return masks;
+    return result;
 }
 
 bool TByteClassMasks::HasVectorPath() {
-    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-    return hasAvx2;
+    return __builtin_cpu_supports("avx2");
 }
 
-TByteClassMasks::TMasks TByteClassMasks::Classify(const unsigned char* text) const {
-    if (HasVectorPath())
-        return ClassifyAvx2(text, first_.Low, first_.High, second_.Low, second_.High);
-    return ClassifyPortable(text);
+TByteClassMasks::TClassifier TByteClassMasks::Choose() {
+    return HasVectorPath() ? &Vector : &Portable;
 }
 #else
 bool TByteClassMasks::HasVectorPath() {
     return false;
 }
 
-TByteClassMasks::TMasks TByteClassMasks::Classify(const unsigned char* text) const {
-    return ClassifyPortable(text);
+TByteClassMasks::TClassifier TByteClassMasks::Choose() {
+    return &Portable;
 }
 #endif
 

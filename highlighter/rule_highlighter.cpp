@@ -117,11 +117,11 @@ void TRuleHighlighter::ScanBatch() {
     std::size_t count = 0;
     // Appends the token from the run position to `end`; false once the line's
     // last token or the batch's last is in.
-    const auto append = [&](std::int32_t end, TRuleSymbol* symbol) {
+    const auto append = [&](std::int32_t end, TTokenAttributes* style) {
         TScannedToken& token = batch_[count++];
         token.Begin = cursor.Run;
         token.End = end;
-        token.Symbol = symbol;
+        token.Style = style;
         token.RangeAfter = cursor.Range;
         cursor.Run = end;
         if (line[end] == 0) {
@@ -149,10 +149,10 @@ void TRuleHighlighter::ScanBatch() {
         bool more = true;
         while (more && (windowEntryStarts_ & current) == 0 && ahead != 0) {
             const std::int32_t end = windowBase_ + std::countr_zero(ahead);
-            TRuleSymbol* symbol = range->QuickSymbol((windowDelimiters_ & current) != 0);
+            TTokenAttributes* style = &range->Def();
             if (range->WordKind(line[cursor.Run]) != TWordKind::wkPlain)
-                symbol = range->WordSymbol(line + cursor.Run, end - cursor.Run);
-            more = append(end, symbol);
+                style = range->WordStyle(line + cursor.Run, end - cursor.Run);
+            more = append(end, style);
             current = ahead & (0 - ahead);
             ahead &= ahead - 1;
         }
@@ -164,11 +164,11 @@ void TRuleHighlighter::ScanBatch() {
             // Only the single token of an empty line may be empty.
             assert(entryCursor.Run > cursor.Run || line[cursor.Run] == 0);
             cursor.Range = entryCursor.Range;
-            if (!append(entryCursor.Run, symbol))
+            if (!append(entryCursor.Run, symbol->Attributes))
                 break;
         } else if (cursor.Run == windowBase_) {
             // A word of 64 characters or more: none of the window's bytes ends it.
-            if (!append(range->NextDelimiter(line, windowBase_ + 64), range->QuickSymbol(false)))
+            if (!append(range->NextDelimiter(line, windowBase_ + 64), &range->Def()))
                 break;
         } else {
             // The token runs past the window: the next window starts with it.

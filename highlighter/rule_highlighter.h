@@ -73,9 +73,7 @@ public:
     }
     /// The style of the current token; none only before the first line or for a
     /// keyword group made without a style record.
-    TTokenAttributes* TokenStyle() const override {
-        return token_->Symbol != nullptr ? token_->Symbol->Attributes : nullptr;
-    }
+    TTokenAttributes* TokenStyle() const override { return token_->Style; }
     std::int32_t TokenKind() const override { return 1; }
     std::int32_t TokenStart() const override { return token_->Begin; }
     /// True when `text`, under the current range's case map, is a word of one
@@ -109,7 +107,7 @@ private:
     struct TScannedToken {
         std::int32_t Begin;
         std::int32_t End;
-        TRuleSymbol* Symbol;
+        TTokenAttributes* Style; ///< the `Attributes` of the token's symbol
         const TRuleRange* RangeAfter;
     };
     /// Tokens are scanned ahead in batches of this many, in one tight loop,

@@ -215,7 +215,6 @@ void TRuleRange::Prepare(TRuleRange* parent) {
     }
     words_.Seal();
     tokenClasses_ = TByteClassMasks(DelimiterChars, entryStarts);
-    quickSymbols_ = {defaultSymbol_.get(), delimiterEntry_->Symbol.get()};
     prepared_ = true;
 }
 
@@ -272,7 +271,6 @@ void TRuleRange::Unprepare() {
     symbolTable_.fill(nullptr);
     entryKinds_.fill(TEntryKind::ekPlain);
     wordKinds_.fill(TWordKind::wkPlain);
-    quickSymbols_.fill(nullptr);
     words_.Clear();
     for (const std::unique_ptr<TRuleRange>& sub : range_)
         sub->Unprepare();

@@ -119,22 +119,19 @@ public:
     /// which a token needs its lookup entry (`Second`) instead of being one
     /// delimiter character or a word up to the next delimiter.
     const TByteClassMasks& TokenClasses() const { return tokenClasses_; }
-    /// The symbol of a token cut without the entry: a delimiter character or a
-    /// word, before its first character is looked at.
-    TRuleSymbol* QuickSymbol(bool delimiter) const { return quickSymbols_[delimiter ? 1 : 0]; }
     /// What the first character of a word cut without the entry makes of it.
     TWordKind WordKind(unsigned char c) const { return wordKinds_[c]; }
-    /// The symbol of the word of `length` mapped bytes at `text`, whose kind is
+    /// The style of the word of `length` mapped bytes at `text`, whose kind is
     /// not plain: a keyword's, a number's, or the plain default.
-    TRuleSymbol* WordSymbol(const unsigned char* text, std::int32_t length) const {
+    TTokenAttributes* WordStyle(const unsigned char* text, std::int32_t length) const {
         if (wordKinds_[text[0]] == TWordKind::wkKeyword) {
-            TRuleSymbol* const keyword = words_.Find(text, length);
-            return keyword != nullptr ? keyword : defaultSymbol_.get();
+            const TRuleSymbol* const keyword = words_.Find(text, length);
+            return keyword != nullptr ? keyword->Attributes : def_.get();
         }
         for (std::int32_t i = 1; i < length; ++i)
             if (text[i] < '0' || text[i] > '9')
-                return defaultSymbol_.get();
-        return numberEntry_->Symbol.get();
+                return def_.get();
+        return num_.get();
     }
     /// Index of the first delimiter at or after `from` in a mapped line; NUL
     /// is a delimiter of every prepared range.
@@ -181,7 +178,6 @@ private:
     TByteClassMasks tokenClasses_;
     std::array<TWordKind, 256> wordKinds_{};
     TWordTable words_;
-    std::array<TRuleSymbol*, 2> quickSymbols_{};
 };
 
 } // namespace quorvel
