@@ -115,8 +115,6 @@ void TRuleHighlighter::ScanBatch() {
     TScanCursor cursor = cursor_;
     const unsigned char* const line = cursor.Line;
     std::size_t count = 0;
-    // Appends the token from the run position to `end`; false once the line's
-    // last token or the batch's last is in.
     const auto append = [&](std::int32_t end, TTokenAttributes* style) {
         TScannedToken& token = batch_[count++];
         token.Begin = cursor.Run;
@@ -124,13 +122,10 @@ void TRuleHighlighter::ScanBatch() {
         token.Style = style;
         token.RangeAfter = cursor.Range;
         cursor.Run = end;
-        if (line[end] == 0) {
-            lineScanned_ = true;
-            return false;
-        }
-        return count < kTokenBatch;
     };
-    for (;;) {
+    // One pass over a window cuts at most one token per byte and one more
+    // through an entry, so the room in the batch is checked once per pass.
+    while (count + 65 <= kTokenBatch) {
         const TRuleRange* const range = cursor.Range;
         auto offset = static_cast<std::uint32_t>(cursor.Run - windowBase_);
         if (range != windowRange_ || offset >= 64) {
@@ -143,38 +138,41 @@ void TRuleHighlighter::ScanBatch() {
             offset = 0;
         }
         // Every delimiter starts a token, and so does every character behind
-        // one: the tokens that need no entry follow from the bits alone.
+        // one: the tokens that need no entry follow from the bits alone. The
+        // NUL behind the line is an entry start, so this stops there.
         std::uint64_t current = std::uint64_t{1} << offset;
         std::uint64_t ahead = (windowDelimiters_ | (windowDelimiters_ << 1)) & ~(2 * current - 1);
-        bool more = true;
-        while (more && (windowEntryStarts_ & current) == 0 && ahead != 0) {
+        while ((windowEntryStarts_ & current) == 0 && ahead != 0) {
             const std::int32_t end = windowBase_ + std::countr_zero(ahead);
             TTokenAttributes* style = &range->Def();
             if (range->WordKind(line[cursor.Run]) != TWordKind::wkPlain)
                 style = range->WordStyle(line + cursor.Run, end - cursor.Run);
-            more = append(end, style);
+            append(end, style);
             current = ahead & (0 - ahead);
             ahead &= ahead - 1;
         }
-        if (!more)
-            break;
         if ((windowEntryStarts_ & current) != 0) {
+            // Past the last token; only an empty line has a token at its NUL.
+            if (line[cursor.Run] == 0 && cursor.Run != 0)
+                break;
             TScanCursor entryCursor = cursor;
             TRuleSymbol* const symbol = ScanOneToken(entryCursor);
             // Only the single token of an empty line may be empty.
             assert(entryCursor.Run > cursor.Run || line[cursor.Run] == 0);
             cursor.Range = entryCursor.Range;
-            if (!append(entryCursor.Run, symbol->Attributes))
+            append(entryCursor.Run, symbol->Attributes);
+            if (line[cursor.Run] == 0)
                 break;
         } else if (cursor.Run == windowBase_) {
             // A word of 64 characters or more: none of the window's bytes ends it.
-            if (!append(range->NextDelimiter(line, windowBase_ + 64), &range->Def()))
-                break;
+            append(range->NextDelimiter(line, windowBase_ + 64), &range->Def());
         } else {
             // The token runs past the window: the next window starts with it.
             windowRange_ = nullptr;
         }
     }
+    lineScanned_ = line[cursor.Run] == 0;
+    assert(count > 0);
     cursor_ = cursor;
     batchLast_ = &batch_[count - 1];
     token_ = batch_.data();

@@ -110,12 +110,12 @@ private:
         TTokenAttributes* Style; ///< the `Attributes` of the token's symbol
         const TRuleRange* RangeAfter;
     };
-    /// Tokens are scanned ahead in batches of this many, in one tight loop,
+    /// Tokens are scanned ahead in batches of up to this many, in one tight loop,
     /// and handed out one per `NextToken`. The editor sets the state only
     /// before `StartLine`, so its calls see exactly the tokens and range
     /// changes of scanning one token per call; memory stays bounded however
     /// long the line.
-    static constexpr std::size_t kTokenBatch = 64;
+    static constexpr std::size_t kTokenBatch = 128;
 
     /// Scans the next batch of the line and shows its first token.
     void ScanBatch();
