@@ -3,13 +3,19 @@
 #include "editor/core/char_set.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace quorvel {
 
+/// The case map of case-insensitive ranges: "a" to "z" become "A" to "Z".
+constexpr unsigned char AsciiUpper(unsigned char c) {
+    return static_cast<unsigned char>(c - (static_cast<unsigned char>(c - 'a') < 26 ? 32 : 0));
+}
+
 /// Two character sets tested on 64 bytes at once: bit i of each result tells
-/// whether `text[i]` is in that set. The scanner finds its token starts with
-/// bit operations on these masks instead of a branch per byte.
+/// whether byte i is in that set. The scanner finds its token starts with bit
+/// operations on these masks instead of a branch per byte.
 class TByteClassMasks {
 public:
     struct TMasks {
@@ -22,25 +28,46 @@ public:
 
     /// Reads exactly 64 bytes from `text`. Uses the widest vector instructions
     /// of the running processor for which there is a path.
-    TMasks Classify(const unsigned char* text) const { return Chosen()(*this, text); }
-    /// The same result one byte at a time: the path for other processors.
+    TMasks Classify(const unsigned char* text) const { return Paths().Classify(*this, text); }
+    /// Starts a line: writes the `size` bytes at `text` and the NUL behind
+    /// them to `out`, through `AsciiUpper` if `upperCase`, and classifies the
+    /// first 64 bytes of `out`. Both have 64 bytes of room behind the NUL,
+    /// where `out` may receive mapped copies of what `text` holds there.
+    TMasks MapAndClassify(const unsigned char* text, std::size_t size, bool upperCase,
+                          unsigned char* out) const {
+        return Paths().MapAndClassify(*this, text, size, upperCase, out);
+    }
+
+    /// The same results one byte at a time: the paths for other processors.
     TMasks ClassifyPortable(const unsigned char* text) const;
-    /// Whether `Classify` runs a vector path on this processor.
+    TMasks MapAndClassifyPortable(const unsigned char* text, std::size_t size, bool upperCase,
+                                  unsigned char* out) const;
+    /// Whether this processor runs vector paths.
     static bool HasVectorPath();
 
 private:
-    using TClassifier = TMasks (*)(const TByteClassMasks&, const unsigned char*);
-    /// The path for this processor, chosen at the first use, so that also a
-    /// scan during static initialisation finds it.
-    static TClassifier Chosen() {
-        static const TClassifier chosen = Choose();
-        return chosen;
+    struct TPaths {
+        TMasks (*Classify)(const TByteClassMasks&, const unsigned char*);
+        TMasks (*MapAndClassify)(const TByteClassMasks&, const unsigned char*, std::size_t, bool,
+                                 unsigned char*);
+    };
+    /// The paths for this processor, chosen at the first use, so that also a
+    /// scan during static initialisation finds them.
+    static const TPaths& Paths() {
+        static const TPaths paths = Choose();
+        return paths;
     }
-    static TClassifier Choose();
-    static TMasks Portable(const TByteClassMasks& masks, const unsigned char* text) {
+    static TPaths Choose();
+    static TMasks PortableClassify(const TByteClassMasks& masks, const unsigned char* text) {
         return masks.ClassifyPortable(text);
     }
-    static TMasks Vector(const TByteClassMasks& masks, const unsigned char* text);
+    static TMasks PortableMapAndClassify(const TByteClassMasks& masks, const unsigned char* text,
+                                         std::size_t size, bool upperCase, unsigned char* out) {
+        return masks.MapAndClassifyPortable(text, size, upperCase, out);
+    }
+    static TMasks VectorClassify(const TByteClassMasks& masks, const unsigned char* text);
+    static TMasks VectorMapAndClassify(const TByteClassMasks& masks, const unsigned char* text,
+                                       std::size_t size, bool upperCase, unsigned char* out);
 
     // Per low nibble, bit k of a row tells whether the code (k << 4 | nibble)
     // is in the set: rows for the high nibbles 0 to 7 and 8 to 15.

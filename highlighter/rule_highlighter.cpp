@@ -82,21 +82,28 @@ bool TRuleHighlighter::TestKeyword(std::string_view text) const {
 void TRuleHighlighter::StartLine(std::string_view line, std::int32_t lineIndex) {
     if (!currentRange_->Prepared())
         PrepareRules();
-    lineText_.assign(line);
     lineIndex_ = lineIndex;
-    // The case map of the range current at the line's start holds for the
-    // whole line, also where the line passes into another range. The buffer
-    // only grows, so that a shorter line costs no fill.
-    // Behind the NUL lie 64 more bytes, which word ends may read in one step.
+    // Both buffers only grow, so that a shorter line costs no fill. Behind the
+    // line lie 64 more bytes, which a pass over 64 bytes may read in one step.
     const std::size_t needed = line.size() + 1 + 64;
-    if (mappedLine_.size() < needed)
+    if (mappedLine_.size() < needed) {
         mappedLine_.resize(std::max(needed, 2 * mappedLine_.size()));
-    currentRange_->MapText(line, mappedLine_.data());
-    mappedLine_[line.size()] = '\0';
-    cursor_ = {reinterpret_cast<const unsigned char*>(mappedLine_.data()), 0, currentRange_};
+        lineText_.resize(mappedLine_.size());
+    }
+    line.copy(lineText_.data(), line.size());
+    lineLength_ = static_cast<std::int32_t>(line.size());
+    // The case map of the range current at the line's start holds for the
+    // whole line, also where the line passes into another range.
+    auto* const mapped = reinterpret_cast<unsigned char*>(mappedLine_.data());
+    const TByteClassMasks::TMasks masks = currentRange_->MapLine(
+        reinterpret_cast<const unsigned char*>(lineText_.data()), line.size(), mapped);
+    windowBase_ = 0;
+    windowRange_ = currentRange_;
+    windowDelimiters_ = masks.First;
+    windowEntryStarts_ = masks.Second;
+    cursor_ = {mapped, 0, currentRange_};
     lineScanned_ = false;
     lineDone_ = false;
-    windowRange_ = nullptr;
     ScanBatch();
 }
 

@@ -85,6 +85,14 @@ public:
     std::string TextMap(std::string_view text) const;
     /// Writes `text` through `CharMap` to `out` (room for text.size() bytes).
     void MapText(std::string_view text, char* out) const;
+    /// Starts scanning a line in this range: writes the `size` bytes at `text`
+    /// and a NUL through `CharMap` to `out` and returns the classes of the
+    /// first 64 bytes of `out` (see `TokenClasses`). Both have 64 bytes of
+    /// room behind the NUL.
+    TByteClassMasks::TMasks MapLine(const unsigned char* text, std::size_t size,
+                                    unsigned char* out) const {
+        return tokenClasses_.MapAndClassify(text, size, upperCaseMap_, out);
+    }
 
     // ---- Symbols ----
     /// Appends `symbol`, destroying an earlier one of the same text.
@@ -142,9 +150,6 @@ public:
     }
 
 private:
-    static constexpr unsigned char AsciiUpper(unsigned char c) {
-        return static_cast<unsigned char>(c - (static_cast<unsigned char>(c - 'a') < 26 ? 32 : 0));
-    }
     void SortSymbols();
     /// Enters a symbol's text in the tree of its first mapped character.
     void EnterSymbol(TRuleSymbol& symbol, std::array<TSymbols*, 256>& trees);

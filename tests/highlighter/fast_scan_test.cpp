@@ -52,6 +52,39 @@ TEST(ByteClassMasks, VectorAndPortablePathsAgreeWithTheSets) {
     }
 }
 
+TEST(ByteClassMasks, StartingALineMapsUpToTheNulAndClassifiesTheMappedBytes) {
+    std::mt19937 random(11);
+    TCharSet delimiters = TCharSet::Of(std::string_view(" ,\0", 3));
+    delimiters.Include('K'); // only an upper-cased "k" is a delimiter
+    const TByteClassMasks masks(delimiters, TCharSet::Range('0', '9'));
+    for (std::size_t size = 0; size < 140; ++size) {
+        for (const bool upperCase : {false, true}) {
+            // Whatever lies behind the line must not count.
+            std::vector<unsigned char> text(size + 65);
+            for (unsigned char& c : text)
+                c = static_cast<unsigned char>(random() % 4 == 0 ? "ak, 7"[random() % 5]
+                                                                 : random());
+            std::vector<unsigned char> fastest(size + 65, 0xEE);
+            std::vector<unsigned char> portable(size + 65, 0xEE);
+            const auto got = masks.MapAndClassify(text.data(), size, upperCase, fastest.data());
+            const auto expected =
+                masks.MapAndClassifyPortable(text.data(), size, upperCase, portable.data());
+            for (std::size_t i = 0; i < size; ++i) {
+                const unsigned char mapped = upperCase ? AsciiUpper(text[i]) : text[i];
+                ASSERT_EQ(fastest[i], mapped) << "size " << size << " at " << i;
+                ASSERT_EQ(portable[i], mapped) << "size " << size << " at " << i;
+            }
+            ASSERT_EQ(fastest[size], 0) << "size " << size;
+            ASSERT_EQ(portable[size], 0) << "size " << size;
+            // Up to the NUL both paths agree; behind it the bytes are free.
+            const std::uint64_t line =
+                size >= 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << size) - 1;
+            ASSERT_EQ(got.First & line, expected.First & line) << "size " << size;
+            ASSERT_EQ(got.Second & line, expected.Second & line) << "size " << size;
+        }
+    }
+}
+
 void CollectRanges(const TRuleRange& range, std::vector<const TRuleRange*>& ranges) {
     ranges.push_back(&range);
     for (const auto& sub : range.Range())
