@@ -174,5 +174,17 @@ TEST(FastLineScan, CutsTheSameTokensAsTheEntriesOneAtATime) {
     }
 }
 
+// Callers break lines at NUL; one that slips through must still end the line
+// (at the NUL, as the mapped line ends there) instead of scanning forever.
+TEST(FastLineScan, ANulInsideALineEndsItsTokens) {
+    TRuleBuilder rules;
+    rules.Group(rules.Root(), "kw", {"ab"});
+    for (const std::string_view line : {std::string_view("ab\0cd", 5), std::string_view("\0ab", 3),
+                                        std::string_view("a b\0", 4)}) {
+        const std::string scanned = rules.Scan(line);
+        EXPECT_NE(scanned.find("tokens end at"), std::string::npos) << scanned;
+    }
+}
+
 } // namespace
 } // namespace quorvel
