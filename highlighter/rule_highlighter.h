@@ -96,8 +96,8 @@ public:
     /// Scans the one token at the cursor of a prepared, mapped line through
     /// its lookup entry, the closing rules included: moves the cursor's run
     /// position to the token's end and its range to the range after it, and
-    /// returns the token's symbol. The line scan cuts plain words and
-    /// delimiters faster and leaves every other token to this.
+    /// returns the token's symbol. The line scan cuts most tokens from the
+    /// delimiters of 64 bytes at a time and leaves the others to this.
     static TRuleSymbol* ScanOneToken(TScanCursor& cursor);
 
 private:
@@ -110,8 +110,8 @@ private:
         TTokenAttributes* Style; ///< the `Attributes` of the token's symbol
         const TRuleRange* RangeAfter;
     };
-    /// Tokens are scanned ahead in batches of up to this many, in one tight loop,
-    /// and handed out one per `NextToken`. The editor sets the state only
+    /// Tokens are scanned ahead in batches of up to this many, in one tight
+    /// loop, and handed out one per `NextToken`. The editor sets the state only
     /// before `StartLine`, so its calls see exactly the tokens and range
     /// changes of scanning one token per call; memory stays bounded however
     /// long the line.

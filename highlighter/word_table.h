@@ -3,6 +3,7 @@
 #include "rule_symbol.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,10 +32,8 @@ public:
             if (entry.Symbol == nullptr)
                 return nullptr;
             if (entry.Head == head && entry.Length == length &&
-                (length <= 8 || std::string_view(tails_).substr(
-                                    entry.Tail, static_cast<std::size_t>(length - 8)) ==
-                                    std::string_view(reinterpret_cast<const char*>(text) + 8,
-                                                     static_cast<std::size_t>(length - 8))))
+                (length <= 8 || std::memcmp(tails_.data() + entry.Tail, text + 8,
+                                            static_cast<std::size_t>(length - 8)) == 0))
                 return entry.Symbol;
         }
     }
