@@ -140,7 +140,7 @@ private:
         rules_.Group(range, label, {});
         auto& group = *range.KW().back();
         for (std::size_t i = random_() % 6; i > 0; --i)
-            group.W.push_back(Word(4));
+            group.W.push_back(Word(random_() % 4 == 0 ? 12 : 4));
         if (depth == 2)
             return;
         for (std::size_t i = random_() % 3; i > 0; --i) {
@@ -172,6 +172,16 @@ TEST(FastLineScan, CutsTheSameTokensAsTheEntriesOneAtATime) {
                     << "seed " << seed << ", range " << start->Name << ", line \"" << line << "\"";
         }
     }
+}
+
+TEST(FastLineScan, KeywordsFoundByTheirWholeText) {
+    TRuleBuilder rules;
+    rules.Root().SetCaseSensitive(false);
+    rules.Root().DelimiterChars = TCharSet::Of(",");
+    rules.Group(rules.Root(), "kw", {".endmacro", ".endmacros2", "ld"});
+    EXPECT_EQ(rules.Scan(".ENDMACRO .endmacrox .endmacros2 .endmacros3 ld ldd .endmacr"),
+              "[.ENDMACRO]kw [ ]def [.endmacrox]def [ ]def [.endmacros2]kw [ ]def "
+              "[.endmacros3]def [ ]def [ld]kw [ ]def [ldd]def [ ]def [.endmacr]def -> Root");
 }
 
 // Callers break lines at NUL; one that slips through must still end the line
