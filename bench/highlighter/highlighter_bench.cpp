@@ -78,10 +78,20 @@ struct TTokenSink {
     void EndLine() {}
 };
 
-/// The `tokens` scan: cut the text into lines and scan them from the first.
+/// The highlighter as the editor widget holds it, of a type the compiler
+/// cannot see: every call of the loop is a virtual call.
+TCustomHighlighter& Opaque(TCustomHighlighter& highlighter) {
+    TCustomHighlighter* hidden = &highlighter;
+    benchmark::DoNotOptimize(hidden);
+    return *hidden;
+}
+
+/// The `tokens` scan: cut the text into lines and scan them from the first,
+/// through the base class as the tool does.
 void BM_ScanTokensStyle(benchmark::State& state) {
-    TRuleHighlighter highlighter;
-    LoadAvrRules(highlighter);
+    TRuleHighlighter rules;
+    LoadAvrRules(rules);
+    TCustomHighlighter& highlighter = Opaque(rules);
     TTokenSink sink;
     for (auto _ : state)
         ScanText(highlighter, BigCorpusText(), sink);
@@ -131,14 +141,6 @@ void BM_EditorLineLoop(benchmark::State& state) {
     SetCorpusBytes(state);
 }
 BENCHMARK(BM_EditorLineLoop)->Unit(benchmark::kMillisecond);
-
-/// The highlighter as the editor widget holds it, of a type the compiler
-/// cannot see: every call of the loop is a virtual call.
-TCustomHighlighter& Opaque(TCustomHighlighter& highlighter) {
-    TCustomHighlighter* hidden = &highlighter;
-    benchmark::DoNotOptimize(hidden);
-    return *hidden;
-}
 
 void BM_EditorLineLoopVirtual(benchmark::State& state) {
     TRuleHighlighter rules;
