@@ -144,23 +144,20 @@ TByteClassMasks::VectorMapAndClassify(const TByteClassMasks& masks, const unsign
     return result;
 }
 
-bool TByteClassMasks::HasVectorPath() {
-    return __builtin_cpu_supports("avx2");
-}
-
-TByteClassMasks::TPaths TByteClassMasks::Choose() {
-    if (HasVectorPath())
-        return {&VectorClassify, &VectorMapAndClassify};
-    return {&PortableClassify, &PortableMapAndClassify};
-}
-#else
-bool TByteClassMasks::HasVectorPath() {
-    return false;
-}
-
-TByteClassMasks::TPaths TByteClassMasks::Choose() {
-    return {&PortableClassify, &PortableMapAndClassify};
-}
 #endif
+
+TByteClassMasks::TPaths TByteClassMasks::Choose() {
+#ifdef QUORVEL_AVX2_PATH
+    if (__builtin_cpu_supports("avx2"))
+        return {&VectorClassify, &VectorMapAndClassify};
+#endif
+    return {[](const TByteClassMasks& masks, const unsigned char* text) {
+                return masks.ClassifyPortable(text);
+            },
+            [](const TByteClassMasks& masks, const unsigned char* text, std::size_t size,
+               bool upperCase, unsigned char* out) {
+                return masks.MapAndClassifyPortable(text, size, upperCase, out);
+            }};
+}
 
 } // namespace quorvel

@@ -42,8 +42,6 @@ public:
     TMasks ClassifyPortable(const unsigned char* text) const;
     TMasks MapAndClassifyPortable(const unsigned char* text, std::size_t size, bool upperCase,
                                   unsigned char* out) const;
-    /// Whether this processor runs vector paths.
-    static bool HasVectorPath();
 
 private:
     struct TPaths {
@@ -58,13 +56,6 @@ private:
         return paths;
     }
     static TPaths Choose();
-    static TMasks PortableClassify(const TByteClassMasks& masks, const unsigned char* text) {
-        return masks.ClassifyPortable(text);
-    }
-    static TMasks PortableMapAndClassify(const TByteClassMasks& masks, const unsigned char* text,
-                                         std::size_t size, bool upperCase, unsigned char* out) {
-        return masks.MapAndClassifyPortable(text, size, upperCase, out);
-    }
     static TMasks VectorClassify(const TByteClassMasks& masks, const unsigned char* text);
     static TMasks VectorMapAndClassify(const TByteClassMasks& masks, const unsigned char* text,
                                        std::size_t size, bool upperCase, unsigned char* out);

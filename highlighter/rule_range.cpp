@@ -179,13 +179,11 @@ void TRuleRange::Prepare(TRuleRange* parent) {
     // delimiters first closes it, and the NUL of an empty line makes an empty
     // token.
     TCharSet entryStarts = TCharSet::Of(std::string_view("\0", 1));
-    words_.Clear();
     bool digitDelimiter = false;
     for (unsigned char digit = '0'; digit <= '9'; ++digit)
         digitDelimiter = digitDelimiter || DelimiterChars.Contains(digit);
     for (unsigned code = 1; code < 256; ++code) {
         const auto c = static_cast<unsigned char>(code);
-        wordKinds_[c] = TWordKind::wkPlain;
         switch (entryKinds_[c]) {
         case TEntryKind::ekPlain:
             break;
