@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -22,9 +21,8 @@ namespace {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     quorvel::TRuleHighlighter first;
-    std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));
     try {
-        first.LoadRuleMarkup(input);
+        first.SetSyntax(std::string_view(reinterpret_cast<const char*>(data), size));
     } catch (const quorvel::ERuleMarkupError& error) {
         // A tag name runs on over line feeds, and an unknown one is quoted as
         // written, so only a CR marks a message that is not one line.

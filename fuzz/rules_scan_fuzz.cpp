@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,19 +29,12 @@ namespace {
 }
 
 bool Load(TRuleHighlighter& highlighter, const std::string& markup) {
-    std::istringstream stream(markup);
     try {
-        highlighter.LoadRuleMarkup(stream);
+        highlighter.SetSyntax(markup);
     } catch (const ERuleMarkupError&) {
         return false;
     }
     return true;
-}
-
-void CollectRanges(const TRuleRange& range, std::set<TRangeState>& ranges) {
-    ranges.insert(&range);
-    for (const auto& sub : range.Range())
-        CollectRanges(*sub, ranges);
 }
 
 /// One token as the editor sees it; styles are compared by their values, so
@@ -124,8 +116,8 @@ std::vector<TSeenToken> Repaint(TCustomHighlighter& highlighter, TRangeState sta
 /// every line, paints each line again from its stored state, and returns what
 /// the first scan saw.
 std::vector<TSeenLine> CheckedScan(TRuleHighlighter& highlighter, std::string_view text) {
-    std::set<TRangeState> ranges;
-    CollectRanges(highlighter.RootRange(), ranges);
+    const std::vector<const TRuleRange*> all = AllRanges(highlighter.RootRange());
+    const std::set<TRangeState> ranges(all.begin(), all.end());
 
     TScanRecorder recorder(highlighter);
     const TRangeState end = ScanText(highlighter, text, recorder);

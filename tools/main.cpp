@@ -13,7 +13,6 @@
 #include <exception>
 #include <filesystem>
 #include <span>
-#include <sstream>
 #include <string>
 
 namespace quorvel {
@@ -26,11 +25,6 @@ constexpr int kExitBrokenScan = 3;
 int Fail(const std::string& message) {
     std::fprintf(stderr, "quorvel-highlight: %s\n", message.c_str());
     return kExitFailure;
-}
-
-void LoadRules(TRuleHighlighter& highlighter, const std::string& markup) {
-    std::istringstream stream(markup);
-    highlighter.LoadRuleMarkup(stream);
 }
 
 /// Runs the command; false when `stats` found tokens that do not cover a line.
@@ -76,8 +70,8 @@ int Main(std::span<const char* const> argv) {
     TOutputSink out(stdout);
     bool scanSound = true;
     try {
-        LoadRules(highlighter,
-                  args.RulesFile ? ReadFileBytes(*args.RulesFile) : std::string(AvrRuleMarkup()));
+        highlighter.SetSyntax(args.RulesFile ? ReadFileBytes(*args.RulesFile)
+                                             : std::string(AvrRuleMarkup()));
         scanSound = Run(args, highlighter, out);
     } catch (const ERuleMarkupError& error) {
         std::fprintf(stderr, "quorvel-highlight: %s: %s\n", rulesName.c_str(), error.what());

@@ -2,8 +2,8 @@
 // lists tokens, the way the editor paints lines, and beside them a bare pass
 // that only maps every byte through a 256-entry table, as the yardstick.
 
-#include "core/line_breaks.h"
-#include "corpus_text.h"
+#include "big_avr_file.h"
+#include "file_bytes.h"
 #include "highlighter/rule_highlighter.h"
 #include "line_scan.h"
 #include "rules/avr_rules.h"
@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,9 +18,11 @@
 namespace quorvel {
 namespace {
 
-void LoadAvrRules(TRuleHighlighter& highlighter) {
-    std::istringstream stream{std::string(AvrRuleMarkup())};
-    highlighter.LoadRuleMarkup(stream);
+/// The benchmark input: the corpus files in name order, repeated whole up to
+/// 20,000,000 bytes.
+const std::string& BigCorpusText() {
+    static const std::string text = ReadFileBytes(bench::BigAvrFile(20));
+    return text;
 }
 
 void SetCorpusBytes(benchmark::State& state) {
@@ -32,7 +33,7 @@ void SetCorpusBytes(benchmark::State& state) {
 void BM_LoadAvrMarkup(benchmark::State& state) {
     TRuleHighlighter highlighter;
     for (auto _ : state)
-        LoadAvrRules(highlighter);
+        highlighter.SetSyntax(AvrRuleMarkup());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(AvrRuleMarkup().size()));
 }
@@ -41,7 +42,7 @@ BENCHMARK(BM_LoadAvrMarkup);
 void BM_LoadAndPrepareAvrRules(benchmark::State& state) {
     TRuleHighlighter highlighter;
     for (auto _ : state) {
-        LoadAvrRules(highlighter);
+        highlighter.SetSyntax(AvrRuleMarkup());
         highlighter.PrepareRules();
     }
 }
@@ -90,7 +91,7 @@ TCustomHighlighter& Opaque(TCustomHighlighter& highlighter) {
 /// through the base class as the tool does.
 void BM_ScanTokensStyle(benchmark::State& state) {
     TRuleHighlighter rules;
-    LoadAvrRules(rules);
+    rules.SetSyntax(AvrRuleMarkup());
     TCustomHighlighter& highlighter = Opaque(rules);
     TTokenSink sink;
     for (auto _ : state)
@@ -106,14 +107,14 @@ struct TPaintedLines {
     std::vector<TRangeState> States;
 
     explicit TPaintedLines(TCustomHighlighter& highlighter) {
-        highlighter.ResetRangeState();
-        SplitLines(BigCorpusText(), [&](std::string_view line) {
-            States.push_back(highlighter.GetRangeState());
-            highlighter.StartLine(line, static_cast<std::int32_t>(Lines.size()));
-            highlighter.ScanToLineEnd();
-            Lines.push_back(line);
-        });
+        ScanText(highlighter, BigCorpusText(), *this);
     }
+    void BeginLine(std::int32_t, std::string_view line, TRangeState state) {
+        Lines.push_back(line);
+        States.push_back(state);
+    }
+    void Token(std::int32_t, std::string_view, const TTokenAttributes*) {}
+    void EndLine() {}
 };
 
 /// The editor's painting loop: restore the line's state, start the line,
@@ -134,7 +135,7 @@ void PaintAll(TCustomHighlighter& highlighter, const TPaintedLines& painted) {
 /// bind the calls directly.
 void BM_EditorLineLoop(benchmark::State& state) {
     TRuleHighlighter rules;
-    LoadAvrRules(rules);
+    rules.SetSyntax(AvrRuleMarkup());
     const TPaintedLines painted(rules);
     for (auto _ : state)
         PaintAll(rules, painted);
@@ -144,7 +145,7 @@ BENCHMARK(BM_EditorLineLoop)->Unit(benchmark::kMillisecond);
 
 void BM_EditorLineLoopVirtual(benchmark::State& state) {
     TRuleHighlighter rules;
-    LoadAvrRules(rules);
+    rules.SetSyntax(AvrRuleMarkup());
     TCustomHighlighter& highlighter = Opaque(rules);
     const TPaintedLines painted(highlighter);
     for (auto _ : state)

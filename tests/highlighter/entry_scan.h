@@ -25,6 +25,16 @@ inline std::ostream& operator<<(std::ostream& out, const TCutToken& token) {
     return out << "[" << token.Begin << "," << token.End << ")";
 }
 
+/// The range and all its sub-ranges, depth first.
+inline std::vector<const TRuleRange*> AllRanges(const TRuleRange& range) {
+    std::vector<const TRuleRange*> ranges{&range};
+    for (const auto& sub : range.Range()) {
+        const std::vector<const TRuleRange*> below = AllRanges(*sub);
+        ranges.insert(ranges.end(), below.begin(), below.end());
+    }
+    return ranges;
+}
+
 /// One token at a time through the entries; the last element is the end-of-line
 /// step (an empty token at the line's end with the range the next line gets).
 inline std::vector<TCutToken> ScanByEntries(const TRuleRange& start, std::string_view line) {

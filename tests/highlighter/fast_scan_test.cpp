@@ -85,12 +85,6 @@ TEST(ByteClassMasks, StartingALineMapsUpToTheNulAndClassifiesTheMappedBytes) {
     }
 }
 
-void CollectRanges(const TRuleRange& range, std::vector<const TRuleRange*>& ranges) {
-    ranges.push_back(&range);
-    for (const auto& sub : range.Range())
-        CollectRanges(*sub, ranges);
-}
-
 /// Random rules over a small alphabet, so that keywords, opening and closing
 /// texts and delimiters meet often in random lines.
 class TRandomRules {
@@ -137,8 +131,7 @@ private:
         label += std::to_string(depth);
         label += '_';
         label += std::to_string(random_());
-        rules_.Group(range, label, {});
-        auto& group = *range.KW().back();
+        TKeywordGroup& group = rules_.Group(range, label, {});
         for (std::size_t i = random_() % 6; i > 0; --i)
             group.W.push_back(Word(random_() % 4 == 0 ? 12 : 4));
         if (depth == 2)
@@ -163,8 +156,7 @@ TEST(FastLineScan, CutsTheSameTokensAsTheEntriesOneAtATime) {
     for (unsigned seed = 1; seed <= 150; ++seed) {
         TRandomRules random(seed);
         TRuleHighlighter& highlighter = random.Rules().highlighter;
-        std::vector<const TRuleRange*> ranges;
-        CollectRanges(highlighter.RootRange(), ranges);
+        const std::vector<const TRuleRange*> ranges = AllRanges(highlighter.RootRange());
         for (int i = 0; i < 40; ++i) {
             const std::string line = random.Line();
             for (const TRuleRange* start : ranges)

@@ -4,16 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <sstream>
 
 namespace quorvel {
 namespace {
 
 /// The reader's message for `markup`, or "loaded".
 std::string LoadMessage(TRuleHighlighter& highlighter, const std::string& markup) {
-    std::istringstream stream(markup);
     try {
-        highlighter.LoadRuleMarkup(stream);
+        highlighter.SetSyntax(markup);
     } catch (const ERuleMarkupError& error) {
         return error.what();
     }

@@ -9,10 +9,6 @@
 namespace quorvel {
 namespace {
 
-TToolArguments Parse(const std::vector<const char*>& args) {
-    return ParseArguments(args);
-}
-
 struct ValidCase {
     std::vector<const char*> args;
     TToolCommand command;
@@ -34,7 +30,7 @@ TEST(ToolCommandLine, ValidArguments) {
     };
     for (const ValidCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
-        const TToolArguments parsed = Parse(c.args);
+        const TToolArguments parsed = ParseArguments(c.args);
         EXPECT_EQ(parsed.Command, c.command);
         EXPECT_EQ(parsed.RulesFile, c.rules);
         EXPECT_EQ(parsed.TextFile, c.text);
@@ -56,7 +52,7 @@ TEST(ToolCommandLine, WrongUsage) {
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
-        EXPECT_THROW(Parse(args), EUsageError);
+        EXPECT_THROW(ParseArguments(args), EUsageError);
     }
 }
 

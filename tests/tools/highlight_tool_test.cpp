@@ -1,6 +1,7 @@
 // quorvel-highlight run as a program: its outputs byte for byte, and its exit
 // codes and messages.
 
+#include "file_bytes.h"
 #include "highlighter/rule_highlighter.h"
 #include "rules/avr_rules.h"
 
@@ -36,13 +37,6 @@ std::string ShellQuoted(const std::string& text) {
     }
     quoted.push_back('\'');
     return quoted;
-}
-
-std::string FileText(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -84,8 +78,8 @@ protected:
         TRunResult result;
         result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         if (stdoutPath.empty())
-            result.out = FileText(out);
-        result.err = FileText(err);
+            result.out = ReadFileBytes(out);
+        result.err = ReadFileBytes(err);
         return result;
     }
 
@@ -167,9 +161,8 @@ TEST_F(HighlightTool, MarkupWritesTheLoadedRules) {
                                                "</Highlighter>\n");
     run = Run({"markup", "--rules", rules});
     EXPECT_EQ(run.code, 0) << run.err;
-    std::istringstream stream(FileText(rules));
     TRuleHighlighter custom;
-    custom.LoadRuleMarkup(stream);
+    custom.SetSyntax(ReadFileBytes(rules));
     EXPECT_EQ(run.out, custom.Syntax());
 }
 
