@@ -36,9 +36,6 @@ public:
     constexpr void Include(unsigned char code) {
         words_[code >> 6] |= std::uint64_t{1} << (code & 63U);
     }
-    constexpr void Exclude(unsigned char code) {
-        words_[code >> 6] &= ~(std::uint64_t{1} << (code & 63U));
-    }
 
     constexpr TCharSet operator|(const TCharSet& other) const {
         TCharSet result;

@@ -20,8 +20,9 @@ public:
 inline constexpr std::string_view kClipboardCopyFailed = "Clipboard copy operation failed";
 inline constexpr std::string_view kClipboardPasteFailed = "Clipboard paste operation failed.";
 
-/// The system clipboard as the editor sees it. Text is code page 1252 bytes
-/// with LF between lines; the widget converts to and from the platform. The
+/// The system clipboard as the editor sees it. Text is code page 1252 bytes;
+/// the editor puts LF between lines and takes any line breaks of other
+/// programs as loading does. The widget converts to and from the platform. The
 /// editor block is an opaque byte string that the widget stores beside the
 /// plain text under a format of its own (it keeps the selection mode).
 class TClipboard {

@@ -149,14 +149,33 @@ void TDocument::LoadFromFile(const std::string& path) {
     }
 }
 
-void TDocument::WriteTo(std::ostream& out) const {
-    const std::string_view lineBreak = LineBreakText(lineBreakStyle_);
-    const std::int32_t count = Count();
-    for (std::int32_t i = 0; i < count && out; ++i) {
-        const std::string_view line = Line(i);
-        out.write(line.data(), static_cast<std::streamsize>(line.size()));
-        out.write(lineBreak.data(), static_cast<std::streamsize>(lineBreak.size()));
+namespace {
+
+/// Hands the saved bytes of `document` to `put` in pieces of about a
+/// megabyte: few large writes instead of two per line.
+template <class Put> void PutSavedBytes(const TDocument& document, Put put) {
+    constexpr std::size_t kChunk = 1 << 20;
+    const std::string_view lineBreak = LineBreakText(document.LineBreakStyle());
+    std::string buffer;
+    const std::int32_t count = document.Count();
+    for (std::int32_t i = 0; i < count; ++i) {
+        buffer += document.Line(i);
+        buffer += lineBreak;
+        if (buffer.size() >= kChunk) {
+            put(std::string_view(buffer));
+            buffer.clear();
+        }
     }
+    put(std::string_view(buffer));
+}
+
+} // namespace
+
+void TDocument::WriteTo(std::ostream& out) const {
+    PutSavedBytes(*this, [&](std::string_view bytes) {
+        if (out)
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    });
     out.flush();
     if (!out)
         throw std::runtime_error("write error");
@@ -166,13 +185,10 @@ void TDocument::SaveToFile(const std::string& path) const {
     const TFileHandle file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (file.Get() < 0)
         throw FileError("Datei %s kann nicht erstellt werden", path);
-    std::string buffer;
-    const std::string_view lineBreak = LineBreakText(lineBreakStyle_);
-    const auto flush = [&] {
+    PutSavedBytes(*this, [&](std::string_view bytes) {
         std::size_t written = 0;
-        while (written < buffer.size()) {
-            const ssize_t put =
-                ::write(file.Get(), buffer.data() + written, buffer.size() - written);
+        while (written < bytes.size()) {
+            const ssize_t put = ::write(file.Get(), bytes.data() + written, bytes.size() - written);
             if (put < 0) {
                 if (errno == EINTR)
                     continue;
@@ -180,17 +196,7 @@ void TDocument::SaveToFile(const std::string& path) const {
             }
             written += static_cast<std::size_t>(put);
         }
-        buffer.clear();
-    };
-    constexpr std::size_t kChunk = 1 << 20;
-    const std::int32_t count = Count();
-    for (std::int32_t i = 0; i < count; ++i) {
-        buffer += Line(i);
-        buffer += lineBreak;
-        if (buffer.size() >= kChunk)
-            flush();
-    }
-    flush();
+    });
 }
 
 TDocument::TLineRef TDocument::OwnedRef(std::string_view text) {

@@ -34,7 +34,6 @@ public:
     void SetState(std::int32_t index, TRangeState state) { states_[Index(index)] = state; }
 
     TLineBreakStyle LineBreakStyle() const { return lineBreakStyle_; }
-    void SetLineBreakStyle(TLineBreakStyle style) { lineBreakStyle_ = style; }
 
     /// Removes every line; the line-break style stays.
     void Clear();

@@ -715,8 +715,7 @@ void TEditorEngine::PasteFromClipboard() {
             block.text += line;
             first = false;
         });
-        if (!text->empty() &&
-            std::string_view("\r\n\0", 3).find(text->back()) != std::string_view::npos)
+        if (!text->empty() && kLineBreakBytes.find(text->back()) != std::string_view::npos)
             block.text += '\n';
     } else {
         return;
@@ -732,16 +731,7 @@ void TEditorEngine::InsertBlock(const TClipboardBlock& block, TChangeKind kind) 
     case TSelectionMode::smColumn: {
         // Each line of a column block goes into the same display column of
         // the next line down; lines are added at the end where needed.
-        std::vector<std::string_view> rows;
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t lf = block.text.find('\n', start);
-            rows.push_back(std::string_view(block.text)
-                               .substr(start, lf == std::string::npos ? lf : lf - start));
-            if (lf == std::string::npos)
-                break;
-            start = lf + 1;
-        }
+        const std::vector<std::string_view> rows = SplitAtLf(block.text);
         const std::int32_t display = DisplayColumn(pos.line, pos.column);
         const std::int32_t existingLast = std::min(
             pos.line + static_cast<std::int32_t>(rows.size()) - 1, std::max(0, LastLine()));

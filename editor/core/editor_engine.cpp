@@ -25,25 +25,6 @@ TEditorEngine::TOperation::~TOperation() {
         engine_.Flush();
 }
 
-namespace {
-
-/// Splits `text` at its LF characters.
-std::vector<std::string_view> SplitAtLf(std::string_view text) {
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t lf = text.find('\n', start);
-        if (lf == std::string_view::npos) {
-            pieces.push_back(text.substr(start));
-            return pieces;
-        }
-        pieces.push_back(text.substr(start, lf - start));
-        start = lf + 1;
-    }
-}
-
-} // namespace
-
 TEditorEngine::TEditorEngine()
     : highlighterLink_(std::make_unique<THighlighterLink>(*this)), keystrokes_(DefaultKeyTable()) {}
 
@@ -107,7 +88,7 @@ void TEditorEngine::LoadLines(const std::string& path) {
 void TEditorEngine::AppendLine(std::string_view text) {
     TOperation operation(*this);
     std::vector<std::string_view> pieces;
-    if (text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos)
+    if (text.find_first_of(kLineBreakBytes) == std::string_view::npos)
         pieces.push_back(text);
     else
         SplitLines(text, [&](std::string_view line) { pieces.push_back(line); });
@@ -141,9 +122,7 @@ void TEditorEngine::SetSelectionMode(TSelectionMode mode) {
     if (selectionMode_ != mode) {
         selectionMode_ = mode;
         pending_.caretMoved = pending_.statusChanged = true;
-        if (SelAvail())
-            pending_.AddLines(std::min(anchor_.line, caret_.line),
-                              std::max(anchor_.line, caret_.line));
+        NoteSelectionLines();
     }
     BreakUndoGroup();
 }

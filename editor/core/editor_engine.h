@@ -249,6 +249,8 @@ private:
 
     // Caret, view and notices
     void SetCaretAndAnchor(TTextPos caret, TTextPos anchor);
+    /// Marks the lines of the selection for repainting.
+    void NoteSelectionLines();
     void EnsureCaretVisible();
     void BreakUndoGroup() { groupBreak_ = true; }
     void NoteLines(std::int32_t first, std::int32_t last, bool countChanged);

@@ -56,16 +56,16 @@ void TEditorEngine::SetCaretAndAnchor(TTextPos caret, TTextPos anchor) {
     if (caret == caret_ && anchor == anchor_)
         return;
     // The old and the new selection both need repainting.
-    const auto noteSelection = [this] {
-        if (SelAvail())
-            pending_.AddLines(std::min(anchor_.line, caret_.line),
-                              std::max(anchor_.line, caret_.line));
-    };
-    noteSelection();
+    NoteSelectionLines();
     caret_ = caret;
     anchor_ = anchor;
-    noteSelection();
+    NoteSelectionLines();
     pending_.caretMoved = true;
+}
+
+void TEditorEngine::NoteSelectionLines() {
+    if (SelAvail())
+        pending_.AddLines(std::min(anchor_.line, caret_.line), std::max(anchor_.line, caret_.line));
 }
 
 void TEditorEngine::MoveCaretTo(TTextPos pos, bool extendSelection) {
@@ -173,17 +173,13 @@ std::optional<TLineSelection> TEditorEngine::SelectionOnLine(std::int32_t line) 
     const TTextPos end = BlockEnd();
     if (line < begin.line || line > end.line)
         return std::nullopt;
-    const std::int32_t lineWidth = DisplayColumn(line, LineLength(line));
-    switch (selectionMode_) {
-    case TSelectionMode::smColumn: {
+    if (selectionMode_ == TSelectionMode::smColumn) {
         const auto [left, right] = ColumnSpan();
         return TLineSelection{left, right, false};
     }
-    case TSelectionMode::smLine:
+    const std::int32_t lineWidth = DisplayColumn(line, LineLength(line));
+    if (selectionMode_ == TSelectionMode::smLine)
         return TLineSelection{0, lineWidth, true};
-    case TSelectionMode::smNormal:
-        break;
-    }
     const TTextPos from = ClampToText(begin);
     const TTextPos to = ClampToText(end);
     TLineSelection selection;

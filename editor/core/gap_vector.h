@@ -16,7 +16,6 @@ template <class T> class TGapVector {
 
 public:
     std::size_t Size() const { return buffer_.size() - GapLength(); }
-    bool Empty() const { return Size() == 0; }
 
     const T& operator[](std::size_t index) const {
         return buffer_[index < gapStart_ ? index : index + GapLength()];
@@ -36,14 +35,6 @@ public:
         buffer_ = std::move(values);
         gapStart_ = gapEnd_ = buffer_.size();
     }
-
-    /// Makes room for `capacity` values without moving the gap's place.
-    void Reserve(std::size_t capacity) {
-        if (capacity > Size())
-            Regap(gapStart_, capacity - Size());
-    }
-
-    void PushBack(const T& value) { Insert(Size(), 1, value); }
 
     void Insert(std::size_t index, std::size_t count, const T& value) {
         if (count == 0)

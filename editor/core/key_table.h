@@ -3,7 +3,6 @@
 #include "editor_commands.h"
 #include "key_codes.h"
 
-#include <array>
 #include <span>
 
 namespace quorvel {

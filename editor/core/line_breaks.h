@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace quorvel {
 
@@ -19,6 +20,25 @@ constexpr std::string_view LineBreakText(TLineBreakStyle style) {
         break;
     }
     return "\r\n";
+}
+
+/// The bytes at which loading breaks lines.
+inline constexpr std::string_view kLineBreakBytes{"\r\n\0", 3};
+
+/// Splits `text` at its LF characters: the editor's own line separator in
+/// texts it built, such as clipboard blocks.
+inline std::vector<std::string_view> SplitAtLf(std::string_view text) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t lf = text.find('\n', start);
+        if (lf == std::string_view::npos) {
+            pieces.push_back(text.substr(start));
+            return pieces;
+        }
+        pieces.push_back(text.substr(start, lf - start));
+        start = lf + 1;
+    }
 }
 
 namespace detail {

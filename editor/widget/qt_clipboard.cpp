@@ -19,13 +19,6 @@ const QMimeData* ClipboardData() {
     return clipboard ? clipboard->mimeData() : nullptr;
 }
 
-// Other programs put CR LF or CR between lines; the editor wants LF.
-QString WithLfBreaks(QString text) {
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
-
 } // namespace
 
 bool TQtClipboard::SetContent(std::string_view plainText, std::string_view editorBlock) {
@@ -54,7 +47,7 @@ std::optional<std::string> TQtClipboard::Text() const {
     const QMimeData* data = ClipboardData();
     if (!data || !data->hasText())
         return std::nullopt;
-    return QStringToCp1252(WithLfBreaks(data->text()));
+    return QStringToCp1252(data->text());
 }
 
 std::optional<std::string> TQtClipboard::EditorBlock() const {

@@ -94,10 +94,6 @@ std::string TSourceEdit::SavedBytes() const {
     return std::move(out).str();
 }
 
-void TSourceEdit::SaveToFile(const std::filesystem::path& path) const {
-    engine_->Lines().SaveToFile(path.string());
-}
-
 void TSourceEdit::AppendLine(std::string_view cp1252Line) {
     engine_->Lines().Add(cp1252Line);
 }

@@ -43,8 +43,6 @@ public:
     void LoadFromFile(const std::filesystem::path& path);
     /// The exact bytes that saving writes.
     std::string SavedBytes() const;
-    /// Writes the document into the file; throws std::runtime_error.
-    void SaveToFile(const std::filesystem::path& path) const;
     /// Appends one line of code page 1252 text: no undo entry, caret unchanged.
     void AppendLine(std::string_view cp1252Line);
     int LineCount() const;
