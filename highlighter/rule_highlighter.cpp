@@ -151,10 +151,7 @@ void TRuleHighlighter::ScanBatch() {
         std::uint64_t ahead = (windowDelimiters_ | (windowDelimiters_ << 1)) & ~(2 * current - 1);
         while ((windowEntryStarts_ & current) == 0 && ahead != 0) {
             const std::int32_t end = windowBase_ + std::countr_zero(ahead);
-            TTokenAttributes* style = &range->Def();
-            if (range->WordKind(line[cursor.Run]) != TWordKind::wkPlain)
-                style = range->WordStyle(line + cursor.Run, end - cursor.Run);
-            append(end, style);
+            append(end, range->WordStyle(line + cursor.Run, end - cursor.Run));
             current = ahead & (0 - ahead);
             ahead &= ahead - 1;
         }
@@ -172,7 +169,8 @@ void TRuleHighlighter::ScanBatch() {
                 break;
         } else if (cursor.Run == windowBase_) {
             // A word of 64 characters or more: none of the window's bytes ends it.
-            append(range->NextDelimiter(line, windowBase_ + 64), &range->Def());
+            const std::int32_t end = range->NextDelimiter(line, windowBase_ + 64);
+            append(end, range->WordStyle(line + cursor.Run, end - cursor.Run));
         } else {
             // The token runs past the window: the next window starts with it.
             windowRange_ = nullptr;

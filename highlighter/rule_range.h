@@ -127,14 +127,19 @@ public:
     /// which a token needs its lookup entry (`Second`) instead of being one
     /// delimiter character or a word up to the next delimiter.
     const TByteClassMasks& TokenClasses() const { return tokenClasses_; }
-    /// What the first character of a word cut without the entry makes of it.
-    TWordKind WordKind(unsigned char c) const { return wordKinds_[c]; }
-    /// The style of the word of `length` mapped bytes at `text`, whose kind is
-    /// not plain: a keyword's, a number's, or the plain default.
+    /// The style of a delimiter or word of `length` mapped bytes at `text`
+    /// that is cut without the entry: by the kind of its first character a
+    /// keyword's, a number's, or the plain default.
     TTokenAttributes* WordStyle(const unsigned char* text, std::int32_t length) const {
-        if (wordKinds_[text[0]] == TWordKind::wkKeyword) {
+        switch (wordKinds_[text[0]]) {
+        case TWordKind::wkPlain:
+            return def_.get();
+        case TWordKind::wkKeyword: {
             const TRuleSymbol* const keyword = words_.Find(text, length);
             return keyword != nullptr ? keyword->Attributes : def_.get();
+        }
+        case TWordKind::wkNumber:
+            break;
         }
         for (std::int32_t i = 1; i < length; ++i)
             if (text[i] < '0' || text[i] > '9')

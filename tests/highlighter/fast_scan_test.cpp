@@ -176,6 +176,18 @@ TEST(FastLineScan, KeywordsFoundByTheirWholeText) {
               "[.endmacros3]def [ ]def [ld]kw [ ]def [ldd]def [ ]def [.endmacr]def -> Root");
 }
 
+// A word longer than a window still takes its number or keyword style.
+TEST(FastLineScan, WordsLongerThanAWindowKeepTheirStyle) {
+    TRuleBuilder rules;
+    const std::string keyword(70, 'k');
+    rules.Group(rules.Root(), "kw", {keyword});
+    rules.highlighter.PrepareRules();
+    for (const std::string& line : {std::string(70, '7') + " x", "x " + keyword + " y"})
+        EXPECT_EQ(ScanByLine(rules.highlighter, rules.Root(), line),
+                  ScanByEntries(rules.Root(), line))
+            << line;
+}
+
 // Callers break lines at NUL; one that slips through must still end the line
 // (at the NUL, as the mapped line ends there) instead of scanning forever.
 TEST(FastLineScan, ANulInsideALineEndsItsTokens) {
