@@ -91,7 +91,6 @@ void TRuleHighlighter::StartLine(std::string_view line, std::int32_t lineIndex) 
         lineText_.resize(mappedLine_.size());
     }
     line.copy(lineText_.data(), line.size());
-    lineLength_ = static_cast<std::int32_t>(line.size());
     // The case map of the range current at the line's start holds for the
     // whole line, also where the line passes into another range.
     auto* const mapped = reinterpret_cast<unsigned char*>(mappedLine_.data());
@@ -102,7 +101,6 @@ void TRuleHighlighter::StartLine(std::string_view line, std::int32_t lineIndex) 
     windowDelimiters_ = masks.First;
     windowEntryStarts_ = masks.Second;
     cursor_ = {mapped, 0, currentRange_};
-    lineScanned_ = false;
     lineDone_ = false;
     ScanBatch();
 }

@@ -67,9 +67,8 @@ public:
     void ResetRangeState() override { currentRange_ = rootRange_.get(); }
 
     std::string_view TokenText() const override {
-        return std::string_view(lineText_.data(), static_cast<std::size_t>(lineLength_))
-            .substr(static_cast<std::size_t>(token_->Begin),
-                    static_cast<std::size_t>(token_->End - token_->Begin));
+        return {lineText_.data() + token_->Begin,
+                static_cast<std::size_t>(token_->End - token_->Begin)};
     }
     /// The style of the current token; none only before the first line or for a
     /// keyword group made without a style record.
@@ -129,7 +128,6 @@ private:
     // The line being scanned. Both buffers keep their capacity from line to
     // line, so that scanning allocates only for a line longer than any before.
     std::string lineText_;
-    std::int32_t lineLength_ = 0;
     std::string mappedLine_;
     std::int32_t lineIndex_ = 0;
     bool lineDone_ = false;

@@ -3,7 +3,6 @@
 #include "editor/core/line_breaks.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace quorvel {
@@ -40,33 +39,10 @@ TTokenAttributes* TRuleRange::NewAttributes(std::string name) {
     return styles_.back().get();
 }
 
-void TRuleRange::MapText(std::string_view text, char* out) const {
-    const std::size_t size = text.size();
-    if (!upperCaseMap_) {
-        std::memcpy(out, text.data(), size);
-        return;
-    }
-    // Eight bytes per step: every byte from "a" to "z" loses the 0x20 bit.
-    constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t highs = ones * 0x80;
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + i, sizeof word);
-        const std::uint64_t low7 = word & ~highs;
-        const std::uint64_t atLeastA = low7 + ones * (0x80 - 'a');
-        const std::uint64_t aboveZ = low7 + ones * (0x80 - 'z' - 1);
-        const std::uint64_t lower = atLeastA & ~aboveZ & ~word & highs;
-        word ^= lower >> 2;
-        std::memcpy(out + i, &word, sizeof word);
-    }
-    for (; i < size; ++i)
-        out[i] = static_cast<char>(AsciiUpper(static_cast<unsigned char>(text[i])));
-}
-
 std::string TRuleRange::TextMap(std::string_view text) const {
-    std::string mapped(text.size(), '\0');
-    MapText(text, mapped.data());
+    std::string mapped(text);
+    for (char& c : mapped)
+        c = static_cast<char>(CharMap(static_cast<unsigned char>(c)));
     return mapped;
 }
 
@@ -123,8 +99,6 @@ void TRuleRange::Prepare(TRuleRange* parent) {
     // NUL ends every mapped line, so every word and number ends.
     for (const unsigned char c : {0, 10, 13, 32})
         DelimiterChars.Include(c);
-    for (unsigned code = 0; code < 256; ++code)
-        delimiterBytes_[code] = DelimiterChars.Contains(static_cast<unsigned char>(code)) ? 1 : 0;
 
     // The last occurrence of a word decides its style.
     for (const std::unique_ptr<TKeywordGroup>& group : kw_)

@@ -83,8 +83,6 @@ public:
     // ---- Case maps ----
     unsigned char CharMap(unsigned char c) const { return upperCaseMap_ ? AsciiUpper(c) : c; }
     std::string TextMap(std::string_view text) const;
-    /// Writes `text` through `CharMap` to `out` (room for text.size() bytes).
-    void MapText(std::string_view text, char* out) const;
     /// Starts scanning a line in this range: writes the `size` bytes at `text`
     /// and a NUL through `CharMap` to `out` and returns the classes of the
     /// first 64 bytes of `out` (see `TokenClasses`). Both have 64 bytes of
@@ -149,7 +147,7 @@ public:
     /// Index of the first delimiter at or after `from` in a mapped line; NUL
     /// is a delimiter of every prepared range.
     std::int32_t NextDelimiter(const unsigned char* line, std::int32_t from) const {
-        while (delimiterBytes_[line[from]] == 0)
+        while (!DelimiterChars.Contains(line[from]))
             ++from;
         return from;
     }
@@ -183,8 +181,6 @@ private:
     std::vector<std::unique_ptr<TSymbols>> trees_;
     std::array<const TAbstractSymbol*, 256> symbolTable_{};
     std::array<TEntryKind, 256> entryKinds_{};
-    /// `DelimiterChars` as one byte per code (1: delimiter), for `NextDelimiter`.
-    std::array<std::uint8_t, 256> delimiterBytes_{};
     TByteClassMasks tokenClasses_;
     std::array<TWordKind, 256> wordKinds_{};
     TWordTable words_;

@@ -38,8 +38,8 @@ inline std::vector<const TRuleRange*> AllRanges(const TRuleRange& range) {
 /// One token at a time through the entries; the last element is the end-of-line
 /// step (an empty token at the line's end with the range the next line gets).
 inline std::vector<TCutToken> ScanByEntries(const TRuleRange& start, std::string_view line) {
-    std::string mapped(line.size() + 1, '\0');
-    start.MapText(line, mapped.data());
+    std::string mapped = start.TextMap(line);
+    mapped += '\0';
     TScanCursor cursor{reinterpret_cast<const unsigned char*>(mapped.data()), 0, &start};
     std::vector<TCutToken> tokens;
     do {
