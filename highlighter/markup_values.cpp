@@ -71,10 +71,7 @@ bool ParseFlag(std::string_view text) {
     if (text.size() != truth.size())
         return false;
     for (std::size_t i = 0; i < truth.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != truth[i])
+        if (LowerAscii(text[i]) != truth[i])
             return false;
     }
     return true;

@@ -11,6 +11,11 @@ namespace quorvel::markup {
 
 // Conversions between markup value texts and model values.
 
+/// Tag names and flags ignore the letter case of ASCII letters only.
+constexpr char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 /// A 32-bit signed integer: decimal with an optional sign, or hexadecimal
 /// behind "$", "x", "X", "0x" or "0X"; leading blanks allowed, nothing after
 /// the digits. Any other text, and a value out of range, gives 0.

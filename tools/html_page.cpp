@@ -1,7 +1,9 @@
 #include "html_page.h"
 
 #include "core/code_page_1252.h"
+#include "core/editor_options.h"
 #include "core/line_breaks.h"
+#include "core/tab_columns.h"
 #include "highlighter/rule_highlighter.h"
 
 #include <cstdint>
@@ -12,10 +14,9 @@ namespace quorvel {
 namespace {
 
 // The editor's own look where a style leaves a colour open: window text in
-// black on the medium gray of the main window, tabs every 8 columns.
+// black on the medium gray of the main window, tabs at its default stops.
 constexpr TColor kEditorTextColour = 0x000000;
 constexpr TColor kEditorBackground = 0xA4A0A0;
-constexpr std::size_t kTabWidth = 8;
 
 /// How a stretch of text looks once the none colours are resolved.
 struct TLook {
@@ -109,13 +110,7 @@ std::string TitleHtml(std::string_view name) {
 std::string_view DisplayedLine(std::string_view line, std::string& buffer) {
     if (line.find('\t') == std::string_view::npos)
         return line;
-    buffer.clear();
-    for (const char c : line) {
-        if (c == '\t')
-            buffer.append(kTabWidth - buffer.size() % kTabWidth, ' ');
-        else
-            buffer += c;
-    }
+    buffer = ExpandTabs(line, TEditorOptions{}.tabWidth);
     return buffer;
 }
 

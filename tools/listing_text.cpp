@@ -26,4 +26,11 @@ std::string StyleLetters(TFontStyles style) {
     return letters.empty() ? "-" : letters;
 }
 
+std::string StyleFields(const TTokenAttributes* style) {
+    const TColor fg = style != nullptr ? style->Foreground() : clNone;
+    const TColor bg = style != nullptr ? style->Background() : clNone;
+    const TFontStyles fonts = style != nullptr ? style->Style() : TFontStyles{};
+    return std::to_string(fg) + ' ' + std::to_string(bg) + ' ' + StyleLetters(fonts);
+}
+
 } // namespace quorvel

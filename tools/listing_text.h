@@ -15,4 +15,8 @@ std::string EscapeListingName(std::string_view name);
 /// The letters of the font styles in the order B I U S, or "-" for none.
 std::string StyleLetters(TFontStyles style);
 
+/// "<fg> <bg> <letters>" of a style record; none stands for plain text,
+/// which has neither colours nor font styles.
+std::string StyleFields(const TTokenAttributes* style);
+
 } // namespace quorvel

@@ -129,13 +129,8 @@ bool WriteScanStats(TRuleHighlighter& highlighter, std::string_view text, TOutpu
     out << "lines " << counter.Lines() << '\n';
     out << "tokens " << counter.Tokens() << '\n';
     out << "bytes " << static_cast<std::int64_t>(text.size()) << '\n';
-    for (const TStyleUse& use : uses) {
-        const TColor fg = use.Style != nullptr ? use.Style->Foreground() : clNone;
-        const TColor bg = use.Style != nullptr ? use.Style->Background() : clNone;
-        const TFontStyles fonts = use.Style != nullptr ? use.Style->Style() : TFontStyles{};
-        out << "style " << use.Bytes << ' ' << fg << ' ' << bg << ' ' << StyleLetters(fonts) << ' '
-            << use.Label << '\n';
-    }
+    for (const TStyleUse& use : uses)
+        out << "style " << use.Bytes << ' ' << StyleFields(use.Style) << ' ' << use.Label << '\n';
     const double megabytes = static_cast<double>(text.size()) / 1e6;
     out << "scan " << Fixed(cpuSeconds * 1000, 1) << " ms CPU, " << Fixed(wall.count() * 1000, 1)
         << " ms wall, " << Fixed(cpuSeconds > 0 ? megabytes / cpuSeconds : 0.0, 1) << " MB/s\n";

@@ -37,14 +37,7 @@ public:
 
     void Token(std::int32_t start, std::string_view text, const TTokenAttributes* style) {
         out_ << start << ' ' << static_cast<std::int64_t>(text.size());
-        out_ << styles_.Get(style, [style] {
-            // A token without a style record is painted as plain text.
-            const TColor fg = style != nullptr ? style->Foreground() : clNone;
-            const TColor bg = style != nullptr ? style->Background() : clNone;
-            const TFontStyles fonts = style != nullptr ? style->Style() : TFontStyles{};
-            return ' ' + std::to_string(fg) + ' ' + std::to_string(bg) + ' ' + StyleLetters(fonts) +
-                   '\n';
-        });
+        out_ << styles_.Get(style, [style] { return ' ' + StyleFields(style) + '\n'; });
     }
 
     void EndLine() {}

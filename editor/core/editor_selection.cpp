@@ -1,14 +1,9 @@
 #include "editor_engine.h"
+#include "tab_columns.h"
 
 #include <algorithm>
 
 namespace quorvel {
-
-namespace {
-std::int32_t NextColumn(std::int32_t column, char ch, std::int32_t tabWidth) {
-    return ch == '\t' ? (column / tabWidth + 1) * tabWidth : column + 1;
-}
-} // namespace
 
 std::int32_t TEditorEngine::DisplayColumn(std::int32_t line, std::int32_t byteColumn) const {
     if (line < 0 || line >= document_.Count())
@@ -36,18 +31,7 @@ std::int32_t TEditorEngine::ByteColumn(std::int32_t line, std::int32_t displayCo
 }
 
 std::string TEditorEngine::ExpandTabs(std::string_view text) const {
-    std::string expanded;
-    expanded.reserve(text.size());
-    for (const char ch : text) {
-        if (ch != '\t') {
-            expanded += ch;
-            continue;
-        }
-        const auto column = static_cast<std::int32_t>(expanded.size());
-        expanded.append(
-            static_cast<std::size_t>(NextColumn(column, ch, options_.tabWidth) - column), ' ');
-    }
-    return expanded;
+    return quorvel::ExpandTabs(text, options_.tabWidth);
 }
 
 // ---- Caret and selection -----------------------------------------------------

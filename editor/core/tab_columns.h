@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quorvel {
+
+/// The display column behind `ch` when it stands at `column`: a tab runs on
+/// to the next tab stop, every other character takes one cell.
+constexpr std::int32_t NextColumn(std::int32_t column, char ch, std::int32_t tabWidth) {
+    return ch == '\t' ? (column / tabWidth + 1) * tabWidth : column + 1;
+}
+
+/// `text` as it is shown: every tab expanded to blanks up to the next stop.
+inline std::string ExpandTabs(std::string_view text, std::int32_t tabWidth) {
+    std::string expanded;
+    expanded.reserve(text.size());
+    for (const char ch : text) {
+        if (ch != '\t') {
+            expanded += ch;
+            continue;
+        }
+        const auto column = static_cast<std::int32_t>(expanded.size());
+        expanded.append(static_cast<std::size_t>(NextColumn(column, ch, tabWidth) - column), ' ');
+    }
+    return expanded;
+}
+
+} // namespace quorvel
