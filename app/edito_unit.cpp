@@ -14,7 +14,6 @@
 #include "widget/source_edit.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -63,13 +62,6 @@ QString ConstantPrefix(const QString& typeText) {
     return {};
 }
 
-void SetBackground(QWidget& widget, const QColor& colour) {
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::Window, colour);
-    widget.setPalette(palette);
-    widget.setAutoFillBackground(true);
-}
-
 /// Runs `handler` when `action` is triggered, showing the errors it raises.
 template <class Handler> void OnTriggered(QAction& action, QObject& context, Handler handler) {
     QObject::connect(&action, &QAction::triggered, &context, [handler] { ShowingErrors(handler); });
@@ -111,8 +103,6 @@ Tassembler_editor::Tassembler_editor() : QMainWindow(nullptr) {
     SE_asmText->installEventFilter(new TKeyRouter(*MainMenu1, ActionList1, this));
 
     connect(SE_asmText, &TSourceEdit::StateChanged, this, &Tassembler_editor::UpdateActionStates);
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
-            &Tassembler_editor::UpdateActionStates);
     UpdateActionStates();
     SE_asmText->setFocus();
 }

@@ -24,4 +24,11 @@ QColor MenuColour() {
     return QApplication::palette("QMenu").color(QPalette::Window);
 }
 
+void SetBackground(QWidget& widget, const QColor& colour) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, colour);
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}
+
 } // namespace quorvel

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QWidget>
 
 namespace quorvel {
 
@@ -17,5 +18,8 @@ inline QColor MedGray() {
 
 /// The background colour of menus on this system.
 QColor MenuColour();
+
+/// Fills `widget`'s background with `colour`.
+void SetBackground(QWidget& widget, const QColor& colour);
 
 } // namespace quorvel

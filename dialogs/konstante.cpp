@@ -50,10 +50,7 @@ Tneu_konstante::Tneu_konstante(TConstantTarget& mainWindow)
     move(487, 157);
     resize(282, 195);
     setFont(FormFont());
-    QPalette background = palette();
-    background.setColor(QPalette::Window, MenuColour());
-    setPalette(background);
-    setAutoFillBackground(true);
+    SetBackground(*this, MenuColour());
     // Closing the main window ends the program even while this one is shown.
     setAttribute(Qt::WA_QuitOnClose, false);
 

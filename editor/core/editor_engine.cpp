@@ -120,6 +120,8 @@ void TEditorEngine::SetInsertMode(bool insertMode) {
 void TEditorEngine::SetSelectionMode(TSelectionMode mode) {
     TOperation operation(*this);
     if (selectionMode_ != mode) {
+        // The selection as it showed and as it shows now both need repainting.
+        NoteSelectionLines();
         selectionMode_ = mode;
         pending_.caretMoved = pending_.statusChanged = true;
         NoteSelectionLines();

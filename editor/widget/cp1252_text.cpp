@@ -1,6 +1,7 @@
 #include "widget/cp1252_text.h"
 
 #include "core/code_page_1252.h"
+#include "core/key_table.h"
 
 #include <QList>
 
@@ -14,29 +15,20 @@ QString Cp1252ToQString(std::string_view bytes) {
     return text;
 }
 
-namespace {
-
-template <class Keep> std::string ToCp1252(const QString& text, Keep keep) {
+std::string QStringToCp1252(const QString& text) {
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(text.size()));
-    const QList<uint> codePoints = text.toUcs4();
-    for (const uint codePoint : codePoints) {
-        if (!keep(codePoint))
-            continue;
+    for (const uint codePoint : text.toUcs4()) {
         const auto byte = UnicodeToCp1252(static_cast<char32_t>(codePoint));
         bytes.push_back(byte ? static_cast<char>(*byte) : '?');
     }
     return bytes;
 }
 
-} // namespace
-
-std::string QStringToCp1252(const QString& text) {
-    return ToCp1252(text, [](uint) { return true; });
-}
-
 std::string TypedCp1252(const QString& text) {
-    return ToCp1252(text, [](uint codePoint) { return codePoint >= 32 && codePoint != 127; });
+    std::string bytes = QStringToCp1252(text);
+    std::erase_if(bytes, [](char c) { return !IsTypedChar(static_cast<unsigned char>(c)); });
+    return bytes;
 }
 
 } // namespace quorvel

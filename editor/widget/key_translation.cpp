@@ -110,8 +110,7 @@ std::uint16_t ShiftedDigitKey(const QKeyEvent& event) {
     return 0;
 }
 
-} // namespace
-
+/// The shift state of the keyboard modifiers and the mouse buttons held.
 TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
     TShiftState shift = 0;
     if (modifiers & Qt::ShiftModifier)
@@ -128,6 +127,8 @@ TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons butto
         shift |= ssMiddle;
     return shift;
 }
+
+} // namespace
 
 TKeyPress TranslateKey(const QKeyEvent& event) {
     TKeyPress press;

@@ -18,7 +18,4 @@ struct TKeyPress {
 /// key table and the key-down hook use.
 TKeyPress TranslateKey(const QKeyEvent& event);
 
-/// The shift state of the keyboard modifiers and the mouse buttons held.
-TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
-
 } // namespace quorvel

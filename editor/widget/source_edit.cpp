@@ -32,7 +32,6 @@ TSourceEdit::TSourceEdit(QWidget* parent)
     engine_->OnKeyDown = [this](std::uint16_t& key, TShiftState shift) {
         if (OnKeyDown)
             OnKeyDown(key, shift);
-        keySwallowed_ = key == 0;
     };
 
     TEditorColours colours;
@@ -76,16 +75,10 @@ TSourceEdit::~TSourceEdit() {
 
 void TSourceEdit::ClearLines() {
     engine_->Lines().Clear();
-    view_.leftColumn = 0;
-    engine_->SetTopLine(0);
-    viewport()->update();
 }
 
 void TSourceEdit::LoadFromFile(const std::filesystem::path& path) {
     engine_->Lines().LoadFromFile(path.string());
-    view_.leftColumn = 0;
-    engine_->SetTopLine(0);
-    viewport()->update();
 }
 
 std::string TSourceEdit::SavedBytes() const {
@@ -120,10 +113,6 @@ void TSourceEdit::SetReadOnly(bool readOnly) {
 
 bool TSourceEdit::InsertMode() const {
     return engine_->InsertMode();
-}
-
-void TSourceEdit::SetInsertMode(bool insert) {
-    engine_->SetInsertMode(insert);
 }
 
 void TSourceEdit::CopyToClipboard() {
@@ -172,8 +161,6 @@ bool TSourceEdit::CanUndo() const {
 
 void TSourceEdit::SetHighlighter(TCustomHighlighter* highlighter) {
     engine_->SetHighlighter(highlighter);
-    Remeasure();
-    viewport()->update();
 }
 
 TCustomHighlighter* TSourceEdit::Highlighter() const {
@@ -243,9 +230,7 @@ void TSourceEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const TKeyPress press = TranslateKey(*event);
-    keySwallowed_ = false;
     bool consumed = press.key != 0 && engine_->KeyDown(press.key, press.shift);
-    consumed = consumed || keySwallowed_;
     if (!consumed) {
         // Ctrl or Alt alone make a command chord, not a character; both
         // together are AltGr on some systems and do type.
@@ -383,8 +368,6 @@ void TSourceEdit::scrollContentsBy(int /*dx*/, int /*dy*/) {
     if (syncingScrollBar_)
         return;
     engine_->SetTopLine(verticalScrollBar()->value());
-    view_.topLine = engine_->TopLine();
-    viewport()->update();
 }
 
 void TSourceEdit::EditorChanged(const TEditorChange& change) {
@@ -407,14 +390,9 @@ void TSourceEdit::EditorChanged(const TEditorChange& change) {
                                                ? view_.topLine + view_.FullRows()
                                                : change.lastLine);
         if (change.caretMoved) {
-            // The lines that showed the caret or selection, and those that show it now.
-            RepaintLines(shownSelection_.first, shownSelection_.last);
-            const TTextPos begin =
-                engine_->SelAvail() ? engine_->BlockBegin() : engine_->CaretPos();
-            const TTextPos end = engine_->SelAvail() ? engine_->BlockEnd() : engine_->CaretPos();
-            shownSelection_ = {std::min(begin.line, engine_->CaretPos().line),
-                               std::max(end.line, engine_->CaretPos().line)};
-            RepaintLines(shownSelection_.first, shownSelection_.last);
+            // The engine reports the selection's lines; the old caret cell is ours to clear.
+            RepaintLines(caretLine_, caretLine_);
+            caretLine_ = engine_->CaretPos().line;
         }
         if (change.bookmarksChanged)
             viewport()->update(QRect(0, 0, TViewGeometry::kGutterWidth, viewport()->height()));
@@ -442,7 +420,6 @@ void TSourceEdit::UpdateScrollBar() {
     bar->setPageStep(view_.FullRows());
     bar->setValue(view_.topLine);
     syncingScrollBar_ = false;
-    view_.topLine = engine_->TopLine();
 }
 
 void TSourceEdit::FollowCaretSideways() {

@@ -52,7 +52,6 @@ public:
     bool ReadOnly() const;
     void SetReadOnly(bool readOnly);
     bool InsertMode() const;
-    void SetInsertMode(bool insert);
 
     // The editing commands of the window.
     void CopyToClipboard();
@@ -133,8 +132,7 @@ private:
     QTimer caretBlink_;
     bool caretShown_ = true;
     bool syncingScrollBar_ = false;
-    bool keySwallowed_ = false;
-    TLineRange shownSelection_; // lines that show the caret or the selection
+    std::int32_t caretLine_ = 0; // the line that shows the caret
 
     // Mouse: selecting by dragging, or dragging the selection to a new place.
     bool selecting_ = false;

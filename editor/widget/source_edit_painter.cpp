@@ -31,8 +31,6 @@ struct TSourceEditPainter::TLineContext {
     std::int32_t lastColumn;
 };
 
-TSourceEditPainter::TSourceEditPainter() = default;
-
 void TSourceEditPainter::SetFonts(const QFont& textFont, const QFont& gutterFont) {
     for (std::size_t bits = 0; bits < styledFonts_.size(); ++bits)
         styledFonts_[bits] = FontWithStyles(textFont, TFontStyles(static_cast<std::uint8_t>(bits)));
@@ -101,15 +99,19 @@ void TSourceEditPainter::Paint(QPainter& painter, const QRect& area, const TEdit
     const TDocument& document = engine.Document();
     const std::int32_t firstLine = std::max(view.topLine, view.LineAt(area.top()));
     const std::int32_t lastLine = std::min(document.Count() - 1, view.LineAt(area.bottom()));
-    for (std::int32_t line = firstLine; line <= lastLine; ++line)
-        PaintLine(painter, engine, view, line);
+    std::optional<QColor> fillAfterLast;
+    for (std::int32_t line = firstLine; line <= lastLine; ++line) {
+        const QColor fill = PaintLine(painter, engine, view, line);
+        if (line == document.Count() - 1)
+            fillAfterLast = fill;
+    }
 
-    const int textBottom = view.LineY(std::max(lastLine, document.Count() - 1) + 1);
+    const int textBottom = view.LineY(document.Count());
     if (textBottom <= area.bottom()) {
         const QRect below(TViewGeometry::kGutterWidth, std::max(textBottom, area.top()),
                           view.viewportSize.width() - TViewGeometry::kGutterWidth,
                           area.bottom() - std::max(textBottom, area.top()) + 1);
-        painter.fillRect(below, FillBelowText(*this, engine));
+        painter.fillRect(below, fillAfterLast ? *fillAfterLast : FillBelowText(*this, engine));
     }
 
     const qreal edgeX = view.ColumnX(TViewGeometry::kRightEdgeColumn);
@@ -126,7 +128,6 @@ void TSourceEditPainter::PaintGutter(QPainter& painter, const QRect& area,
                      colours_.gutter);
     painter.setFont(gutterFont_);
     const TBookmarks& bookmarks = engine.Bookmarks();
-    std::array<int, TBookmarks::kCount> slotOnLine{};
     for (int index = 0; index < TBookmarks::kCount; ++index) {
         const std::optional<TTextPos> mark = bookmarks.At(index);
         if (!mark || mark->line < view.topLine || mark->line > view.topLine + view.FullRows())
@@ -136,8 +137,7 @@ void TSourceEditPainter::PaintGutter(QPainter& painter, const QRect& area,
         for (int other = 0; other < index; ++other)
             if (const auto otherMark = bookmarks.At(other);
                 otherMark && otherMark->line == mark->line)
-                slot = std::max(slot, slotOnLine[static_cast<std::size_t>(other)] + 1);
-        slotOnLine[static_cast<std::size_t>(index)] = slot;
+                ++slot;
         const int size = std::min(view.lineHeight - 2, 11);
         const QRect box(2 + slot * (size + 1),
                         view.LineY(mark->line) + (view.lineHeight - size) / 2, size, size);

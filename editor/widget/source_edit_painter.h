@@ -39,8 +39,6 @@ struct TCaretLook {
 /// the lines that meet the area to paint are scanned.
 class TSourceEditPainter {
 public:
-    TSourceEditPainter();
-
     void SetFonts(const QFont& textFont, const QFont& gutterFont);
     void SetColours(const TEditorColours& colours) { colours_ = colours; }
     const QFont& TextFont() const { return styledFonts_[0]; }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointF>
 #include <QSize>
 
 #include <algorithm>
