@@ -32,7 +32,6 @@ void BM_LoadAndScan(benchmark::State& state) {
         editor.Lines().LoadFromFile(path);
         lines = editor.Lines().Count();
         documentBytes = static_cast<double>(editor.Document().MemoryUse());
-        editor.SetHighlighter(nullptr);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(fileBytes));
@@ -68,7 +67,6 @@ struct TMillionLines {
         editor.Lines().LoadFromFile(bench::AvrFileOfLines(1000000));
         editor.SetLinesInWindow(40);
     }
-    ~TMillionLines() { editor.SetHighlighter(nullptr); }
 };
 
 /// A typed character, rescan and bookkeeping included; the caret moves on to

@@ -24,7 +24,6 @@ public:
         edit_.LoadFromFile(bench::BigAvrFile(20));
         edit_.SetHighlighter(&highlighter_);
     }
-    ~TPaintBench() { edit_.SetHighlighter(nullptr); }
 
     void PaintScreen(benchmark::State& state, std::int32_t topLine) {
         edit_.Engine().SetTopLine(topLine);

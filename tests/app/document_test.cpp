@@ -241,7 +241,7 @@ private slots:
         TShownBox error;
         AnswerBox({}, &error);
         QTest::mouseClick(window().ToolButton2, Qt::LeftButton);
-        QVERIFY(Wait([&] { return !error.text.isEmpty(); }));
+        QVERIFY(QTest::qWaitFor([&] { return !error.text.isEmpty(); }));
         QCOMPARE(error.text, QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(missing));
         QCOMPARE(error.icon, static_cast<int>(QMessageBox::Critical));
         QCOMPARE(Text(), std::string("kept"));
@@ -255,7 +255,7 @@ private slots:
         TShownBox error;
         AnswerBox({}, &error);
         QTest::mouseClick(window().ToolButton3, Qt::LeftButton);
-        QVERIFY(Wait([&] { return !error.text.isEmpty(); }));
+        QVERIFY(QTest::qWaitFor([&] { return !error.text.isEmpty(); }));
         QCOMPARE(error.text,
                  QStringLiteral("Datei %1 kann nicht erstellt werden").arg(unreachable));
         QCOMPARE(Text(), std::string("kept"));
@@ -316,14 +316,11 @@ private slots:
         Modify();
         AnswerBox(kYes);
         WhenModal([this](QWidget& saveDialog) {
-            TShownBox* const error = &error_;
-            AnswerBox({}, error);
-            saveDialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
-                ->setText(files().File("gone/closed.asm"));
-            static_cast<QDialog&>(saveDialog).accept();
+            AnswerBox({}, &error_);
+            AcceptFileDialog(saveDialog, files().File("gone/closed.asm"));
         });
         window().close();
-        QVERIFY(Wait([this] { return !error_.text.isEmpty(); }));
+        QVERIFY(QTest::qWaitFor([this] { return !error_.text.isEmpty(); }));
         QVERIFY(error_.text.endsWith(QStringLiteral("kann nicht erstellt werden")));
         QVERIFY(window().isVisible());
     }
@@ -350,7 +347,7 @@ private:
         QVERIFY(editor().Modified());
     }
 
-    std::string Text() { return DocumentText(*window().SE_asmText); }
+    std::string Text() { return editor().Engine().Text(); }
 
     std::unique_ptr<TApplicationWindows> windows_;
     std::unique_ptr<TScratchFolder> files_;

@@ -10,8 +10,6 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QMenu>
-#include <QMimeData>
-#include <QToolButton>
 
 #include <memory>
 #include <vector>
@@ -207,7 +205,7 @@ private:
     TSourceEdit& editor() { return *window().SE_asmText; }
     QString Panel(std::size_t index) { return window().StatusPanels[index]->text(); }
 
-    std::string Text() { return DocumentText(*window().SE_asmText); }
+    std::string Text() { return editor().Engine().Text(); }
 
     std::unique_ptr<TApplicationWindows> windows_;
     std::vector<std::uint16_t> keyDowns_;

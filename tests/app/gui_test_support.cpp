@@ -1,13 +1,10 @@
 #include "gui_test_support.h"
 
-#include "widget/source_edit.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
 #include <QTimer>
 
 #include <atomic>
@@ -33,20 +30,16 @@ void WhenModal(std::function<void(QWidget& modal)> answer) {
     poll->start();
 }
 
-TModalGuard::TModalGuard() : poll_(new QTimer(qApp)) {
-    poll_->setInterval(5);
-    QObject::connect(poll_, &QTimer::timeout, poll_, [this] {
+TModalGuard::TModalGuard() {
+    poll_.setInterval(5);
+    QObject::connect(&poll_, &QTimer::timeout, &poll_, [this] {
         QWidget* const modal = QApplication::activeModalWidget();
         if (modal == nullptr || !modal->isVisible())
             return;
         ++shown_;
         modal->close();
     });
-    poll_->start();
-}
-
-TModalGuard::~TModalGuard() {
-    delete poll_;
+    poll_.start();
 }
 
 void AnswerBox(const QString& caption, TShownBox* shown) {
@@ -82,13 +75,17 @@ void AnswerFileDialog(const QString& fileName) {
             dialog->reject();
             return;
         }
-        // Typed into the name field, as a user would: selecting a file does not
-        // reach the field while it has the focus.
-        auto* const nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QVERIFY(nameField != nullptr);
-        nameField->setText(fileName);
-        static_cast<QDialog*>(dialog)->accept();
+        AcceptFileDialog(*dialog, fileName);
     });
+}
+
+void AcceptFileDialog(QWidget& dialog, const QString& fileName) {
+    // Typed into the name field, as a user would: selecting a file does not
+    // reach the field while it has the focus.
+    auto* const nameField = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(nameField != nullptr);
+    nameField->setText(fileName);
+    static_cast<QDialog&>(dialog).accept();
 }
 
 TScratchFolder::TScratchFolder() {
@@ -123,20 +120,6 @@ std::uintmax_t TScratchFolder::Identity(const QString& name) const {
     if (::stat((folder_ / name.toStdString()).c_str(), &status) != 0)
         return 0;
     return status.st_ino;
-}
-
-std::string DocumentText(const TSourceEdit& editor) {
-    std::string text;
-    for (int i = 0; i < editor.LineCount(); ++i) {
-        if (i > 0)
-            text += '\n';
-        text += editor.Line(i);
-    }
-    return text;
-}
-
-bool Wait(const std::function<bool()>& done) {
-    return QTest::qWaitFor(done, 5000);
 }
 
 } // namespace quorvel::test

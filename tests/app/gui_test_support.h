@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdint>
 #include <filesystem>
@@ -12,13 +13,7 @@
 #include <string>
 #include <string_view>
 
-class QMessageBox;
-class QTimer;
 class QWidget;
-
-namespace quorvel {
-class TSourceEdit;
-}
 
 namespace quorvel::test {
 
@@ -33,12 +28,11 @@ public:
     TModalGuard();
     TModalGuard(const TModalGuard&) = delete;
     TModalGuard& operator=(const TModalGuard&) = delete;
-    ~TModalGuard();
 
     int Shown() const { return shown_; }
 
 private:
-    QTimer* poll_;
+    QTimer poll_;
     int shown_ = 0;
 };
 
@@ -57,6 +51,9 @@ void AnswerBox(const QString& caption, TShownBox* shown = nullptr);
 /// Answers the next file dialog with `fileName`, or cancels it when empty.
 void AnswerFileDialog(const QString& fileName);
 
+/// Types `fileName` into the shown file dialog's name field and accepts it.
+void AcceptFileDialog(QWidget& dialog, const QString& fileName);
+
 /// A fresh folder for the files of one test, removed with the object.
 class TScratchFolder {
 public:
@@ -74,12 +71,6 @@ public:
 private:
     std::filesystem::path folder_;
 };
-
-/// The document's lines joined by line feeds.
-std::string DocumentText(const TSourceEdit& editor);
-
-/// Turns the message loop until `done` or five seconds have passed.
-bool Wait(const std::function<bool()>& done);
 
 } // namespace quorvel::test
 

@@ -7,7 +7,6 @@
 
 #include <random>
 #include <string>
-#include <vector>
 
 namespace quorvel {
 namespace {
@@ -20,7 +19,6 @@ using testing::SetEditorText;
 class AvrEditorTest : public ::testing::Test {
 protected:
     AvrEditorTest() { highlighter.SetSyntax(AvrRuleMarkup()); }
-    ~AvrEditorTest() override { editor.SetHighlighter(nullptr); }
 
     void Start(std::string_view marked) {
         SetEditorText(editor, marked);

@@ -13,21 +13,7 @@ using testing::EditorText;
 using testing::RunCommands;
 using testing::SetEditorText;
 
-struct EditCase {
-    const char* before;
-    const char* commands;
-    const char* after;
-};
-
-void RunCases(const std::vector<EditCase>& cases) {
-    for (const EditCase& c : cases) {
-        TEditorEngine editor;
-        editor.SetLinesInWindow(3);
-        SetEditorText(editor, c.before);
-        RunCommands(editor, c.commands);
-        EXPECT_EQ(EditorText(editor), c.after) << c.before << "  +  " << c.commands;
-    }
-}
+using testing::RunCases;
 
 TEST(Commands, MoveTheCaret) {
     RunCases({

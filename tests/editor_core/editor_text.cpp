@@ -1,12 +1,11 @@
 #include "editor_text.h"
 
 #include "core/editor_commands.h"
+#include "temp_file.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <gtest/gtest.h>
+
 #include <stdexcept>
-#include <unistd.h>
 
 namespace quorvel::testing {
 
@@ -31,17 +30,12 @@ void SetEditorText(TEditorEngine& editor, std::string_view marked) {
         }
     }
     // Loading goes through a file, as the window does it.
-    const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       ("quorvel-editor-text-" + std::to_string(::getpid()));
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << text;
-        if (!text.empty())
-            out << '\n';
-    }
+    if (!text.empty())
+        text += '\n';
+    const TTempFile file;
+    file.Write(text);
     editor.SetReadOnly(false);
-    editor.Lines().LoadFromFile(path.string());
-    std::filesystem::remove(path);
+    editor.Lines().LoadFromFile(file.Path());
     const TTextPos at = caret.value_or(TTextPos{});
     editor.SetSelection(anchor.value_or(at), at);
 }
@@ -105,6 +99,16 @@ void RunCommands(TEditorEngine& editor, std::string_view commands) {
             end = commands.size();
         editor.ExecuteCommand(CommandByName(commands.substr(i, end - i)));
         i = end;
+    }
+}
+
+void RunCases(const std::vector<TEditCase>& cases) {
+    for (const TEditCase& c : cases) {
+        TEditorEngine editor;
+        editor.SetLinesInWindow(3);
+        SetEditorText(editor, c.before);
+        RunCommands(editor, c.commands);
+        EXPECT_EQ(EditorText(editor), c.after) << c.before << "  +  " << c.commands;
     }
 }
 

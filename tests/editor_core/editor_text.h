@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvel::testing {
 
@@ -21,5 +22,15 @@ std::string EditorText(const TEditorEngine& editor);
 /// Runs commands given by name, separated by blanks; "'x'" types x and
 /// "\"text\"" types the text.
 void RunCommands(TEditorEngine& editor, std::string_view commands);
+
+/// One table row: the marked text before, the commands, the marked text after.
+struct TEditCase {
+    const char* before;
+    const char* commands;
+    const char* after;
+};
+
+/// Runs each case in a fresh editor of three lines in the window.
+void RunCases(const std::vector<TEditCase>& cases);
 
 } // namespace quorvel::testing

@@ -49,7 +49,6 @@ protected:
         editor.AddListener(&log);
         editor.SetLinesInWindow(10);
     }
-    ~HighlightingTest() override { editor.SetHighlighter(nullptr); }
 
     /// Loads the text, attaches the highlighter and forgets what that cost.
     void Start(std::string_view marked) {

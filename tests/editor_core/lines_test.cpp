@@ -69,7 +69,6 @@ TEST(LoadSave, VeryLongLinesSurviveTheRoundTrip) {
 TEST(LoadSave, NewDocumentsAreWrittenWithCrLf) {
     TEditorEngine editor;
     SetEditorText(editor, "|");
-    editor.SetReadOnly(false);
     RunCommands(editor, "'a' ecLineBreak ecLineBreak 'b'");
     std::ostringstream out;
     editor.Lines().WriteTo(out);

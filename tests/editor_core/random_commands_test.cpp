@@ -52,7 +52,6 @@ TEST(RandomCommands, UndoAndRedoRestoreTheText) {
         }
         ASSERT_FALSE(editor.History().UndoList().Overflowed());
         const std::string end = editor.Text();
-        editor.SetReadOnly(false);
         while (editor.CanUndo())
             editor.Undo();
         EXPECT_EQ(editor.Text(), start) << "seed " << seed;
@@ -60,7 +59,6 @@ TEST(RandomCommands, UndoAndRedoRestoreTheText) {
         while (editor.CanRedo())
             editor.Redo();
         EXPECT_EQ(editor.Text(), end) << "seed " << seed;
-        editor.SetHighlighter(nullptr);
     }
 }
 

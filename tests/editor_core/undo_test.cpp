@@ -14,12 +14,7 @@ using testing::RunCommands;
 using testing::SetEditorText;
 
 TEST(Undo, TakesBackRunsOfOneKindInOneStep) {
-    struct Case {
-        const char* before;
-        const char* commands;
-        const char* afterOneUndo;
-    };
-    const Case cases[] = {
+    testing::RunCases({
         // A run of typing goes back at once.
         {"|", "\"abc\" ecUndo", "|"},
         {"|", "'a' 'b' 'c' ecUndo", "|"},
@@ -34,13 +29,7 @@ TEST(Undo, TakesBackRunsOfOneKindInOneStep) {
         {"a^bc|d", "'x' ecUndo", "a^bc|d"},
         {"abc|", "ecDeleteLastChar ecDeleteLastChar ecUndo", "abc|"},
         {"^ab\ncd|", "ecBlockIndent ecUndo", "^ab\ncd|"},
-    };
-    for (const Case& c : cases) {
-        TEditorEngine editor;
-        SetEditorText(editor, c.before);
-        RunCommands(editor, c.commands);
-        EXPECT_EQ(EditorText(editor), c.afterOneUndo) << c.before << " + " << c.commands;
-    }
+    });
 }
 
 TEST(Undo, WithoutGroupingTakesBackOneCommandAtATime) {

@@ -32,18 +32,11 @@ namespace {
 
 using TLinesList = std::vector<std::string>;
 
-TLinesList LinesOf(const TSourceEdit& edit) {
-    TLinesList lines;
-    for (int i = 0; i < edit.LineCount(); ++i)
-        lines.push_back(edit.Line(i));
-    return lines;
-}
-
-QString Joined(const TLinesList& lines) {
-    QStringList parts;
-    for (const std::string& line : lines)
-        parts << QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
-    return parts.join(QLatin1Char('|'));
+// The document's lines joined by "|".
+QString Joined(const TSourceEdit& edit) {
+    const std::string text = edit.Engine().Text();
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()))
+        .replace(QLatin1Char('\n'), QLatin1Char('|'));
 }
 
 // True when some pixel of `area` has exactly `colour`: glyph stems do, while
@@ -121,7 +114,7 @@ private slots:
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
             QApplication::sendEvent(edit_, &press);
         }
-        QCOMPARE(Joined(LinesOf(*edit_)), QString::fromLatin1("ldi r16, \xE4\x80?"));
+        QCOMPARE(Joined(*edit_), QString::fromLatin1("ldi r16, \xE4\x80?"));
         QCOMPARE(Caret(), (TTextPos{0, 12}));
         QVERIFY(edit_->Modified());
     }
@@ -162,7 +155,7 @@ private slots:
         Open({"abc def", "ghi"});
         edit_->Engine().MoveCaretTo({0, 4});
         QTest::keyClick(edit_, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(Joined(LinesOf(*edit_)), text);
+        QCOMPARE(Joined(*edit_), text);
         QCOMPARE(Caret(), (TTextPos{caretLine, caretColumn}));
         QVERIFY(edit_->hasFocus());
     }
@@ -214,7 +207,7 @@ private slots:
         QTest::keyClick(edit_, Qt::Key_Return);
         QTest::keyClick(edit_, Qt::Key_End);
         QTest::keyClick(edit_, Qt::Key_Backspace);
-        QCOMPARE(Joined(LinesOf(*edit_)), QString("abc"));
+        QCOMPARE(Joined(*edit_), QString("abc"));
         QCOMPARE(Caret(), (TTextPos{0, 3}));
         QVERIFY(!edit_->Modified());
     }
@@ -336,7 +329,7 @@ private slots:
         MoveMouse(CellLeft({0, 5}), modifiers);
         MoveMouse(CellLeft({0, 7}), modifiers);
         QTest::mouseRelease(edit_->viewport(), Qt::LeftButton, modifiers, CellLeft({0, 7}));
-        QCOMPARE(Joined(LinesOf(*edit_)), text);
+        QCOMPARE(Joined(*edit_), text);
     }
 
     void clipboardRoundTripKeepsColumnBlocks() {
@@ -352,10 +345,10 @@ private slots:
 
         edit_->Engine().MoveCaretTo({1, 4});
         edit_->PasteFromClipboard();
-        QCOMPARE(Joined(LinesOf(*edit_)), QString("abcd|efghbc|ijklfg"));
+        QCOMPARE(Joined(*edit_), QString("abcd|efghbc|ijklfg"));
 
         QTest::keyClick(edit_, Qt::Key_Z, Qt::ControlModifier); // the table's undo
-        QCOMPARE(Joined(LinesOf(*edit_)), QString("abcd|efgh|ijkl"));
+        QCOMPARE(Joined(*edit_), QString("abcd|efgh|ijkl"));
     }
 
     void cutAndPasteOfPlainTextFromOtherPrograms() {
@@ -369,7 +362,7 @@ private slots:
         QVERIFY(edit_->CanPaste());
         edit_->Engine().MoveCaretTo({0, 3});
         edit_->PasteFromClipboard();
-        QCOMPARE(Joined(LinesOf(*edit_)), QString::fromLatin1("defx|y\x80|z"));
+        QCOMPARE(Joined(*edit_), QString::fromLatin1("defx|y\x80|z"));
 
         // Paste's enabled state follows the clipboard.
         QSignalSpy changed(edit_, &TSourceEdit::StateChanged);
@@ -536,7 +529,7 @@ private slots:
         file.close();
         edit_->SetReadOnly(true);
         edit_->LoadFromFile(path.toStdString());
-        QCOMPARE(Joined(LinesOf(*edit_)), QString::fromLatin1("a|b\x81"));
+        QCOMPARE(Joined(*edit_), QString::fromLatin1("a|b\x81"));
         edit_->AppendLine("c");
         QCOMPARE(edit_->SavedBytes(), std::string("a\nb\x81\nc\n"));
         QVERIFY(!edit_->Modified());

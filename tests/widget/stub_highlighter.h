@@ -18,7 +18,6 @@ public:
     }
 
     TTokenAttributes& Plain() { return plain_; }
-    TTokenAttributes& Keyword() { return keyword_; }
 
     TTokenAttributes* DefaultStyle(std::int32_t index) const override {
         return index >= 0 && index <= 4 ? &plain_ : nullptr;
@@ -42,11 +41,7 @@ public:
     bool TestKeyword(std::string_view text) const override { return text == "ldi"; }
 
     void NextToken() override {
-        if (run_ >= line_.size() && begin_ != run_) {
-            done_ = true;
-            return;
-        }
-        if (run_ >= line_.size() && line_.empty() && !first_) {
+        if (!first_ && run_ >= line_.size()) {
             done_ = true;
             return;
         }
