@@ -1,10 +1,13 @@
 #include "edito_unit.h"
 
 #include "application_windows.h"
+#include "assembler_controller.h"
 #include "confirmation.h"
 #include "error_box.h"
 #include "file_replace.h"
 #include "key_router.h"
+#include "message_pane.h"
+#include "mnemonic_help.h"
 
 #include "dialogs/form_style.h"
 #include "dialogs/konstante.h"
@@ -25,6 +28,7 @@
 #include <QStringList>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <filesystem>
 
@@ -99,6 +103,7 @@ Tassembler_editor::Tassembler_editor() : QMainWindow(nullptr) {
     CreateToolBar();
     CreateStatusBar();
     CreateFileDialogs();
+    CreateAssembler();
 
     SE_asmText->installEventFilter(new TKeyRouter(*MainMenu1, ActionList1, this));
 
@@ -226,6 +231,17 @@ void Tassembler_editor::CreateMainMenu() {
     EasyModus1 = AddEntry(*Ansicht1, QStringLiteral("EasyModus1"), kEasyMode);
     Ansicht1->setDefaultAction(EasyModus1);
 
+    Assembler1 = AddMenu(*MainMenu1, QStringLiteral("Assembler1"), QStringLiteral("&Assembler"));
+    Assemblieren1 = AddEntry(*Assembler1, QStringLiteral("Assemblieren1"),
+                             QStringLiteral("&Assemblieren"), QKeySequence(Qt::Key_F9));
+    Assemblieren1->setIcon(QIcon(QStringLiteral(":/icons/assemble.xpm")));
+    Assemblieren1->setToolTip(QStringLiteral("Assemblieren"));
+    NaechsteMeldung1 = AddEntry(*Assembler1, QStringLiteral("NaechsteMeldung1"),
+                                QStringLiteral("&Nächste Meldung"), QKeySequence(Qt::Key_F8));
+    VorigeMeldung1 =
+        AddEntry(*Assembler1, QStringLiteral("VorigeMeldung1"), QStringLiteral("&Vorige Meldung"),
+                 QKeySequence(Qt::SHIFT | Qt::Key_F8));
+
     Info1 = AddMenu(*MainMenu1, QStringLiteral("Info1"), QStringLiteral("&Info"));
     Info2 = AddEntry(*Info1, QStringLiteral("Info2"), QStringLiteral("&Info"));
 
@@ -292,6 +308,7 @@ void Tassembler_editor::CreateToolBar() {
     easy_menue->setMenu(PopupMenu1);
     easy_menue->setPopupMode(QToolButton::InstantPopup);
     ToolBar1->addWidget(easy_menue);
+    AssembleButton = button(Assemblieren1, QStringLiteral("AssembleButton"));
 }
 
 void Tassembler_editor::CreateStatusBar() {
@@ -330,6 +347,19 @@ void Tassembler_editor::CreateFileDialogs() {
     SD_Speichern->setDefaultSuffix(QStringLiteral("txt"));
     SD_Speichern->setOption(QFileDialog::DontConfirmOverwrite, false);
     SD_Speichern->setSizeGripEnabled(true);
+}
+
+void Tassembler_editor::CreateAssembler() {
+    Assembler = new TAssemblerController(*this, *SE_asmText, *this);
+    OnTriggered(*Assemblieren1, *this, [this] { Assembler->Assemble(); });
+    OnTriggered(*NaechsteMeldung1, *this, [this] { Assembler->NextMessage(); });
+    OnTriggered(*VorigeMeldung1, *this, [this] { Assembler->PreviousMessage(); });
+    // The key router keeps these keys for the editor's focus; the pane's list
+    // takes them too.
+    Assembler->Pane().Rows()->addActions({Assemblieren1, NaechsteMeldung1, VorigeMeldung1});
+    SE_asmText->HelpAt = [this](TTextPos pos) {
+        return QString::fromStdString(MnemonicHelpAt(SE_asmText->Engine(), *RuleHighlighter1, pos));
+    };
 }
 
 void Tassembler_editor::UpdateActionStates() {
@@ -406,7 +436,10 @@ void Tassembler_editor::LoadDocument() {
     SetFileFilters(*OD_oeffnen);
     if (OD_oeffnen->exec() != QDialog::Accepted)
         return;
-    const QString fileName = OD_oeffnen->selectedFiles().value(0);
+    LoadFile(OD_oeffnen->selectedFiles().value(0));
+}
+
+void Tassembler_editor::LoadFile(const QString& fileName) {
     SE_asmText->LoadFromFile(FilePath(fileName));
     documentFile_ = fileName;
 }
@@ -424,6 +457,20 @@ void Tassembler_editor::NewDocument() {
         return;
     SE_asmText->ClearLines();
     documentFile_.clear();
+}
+
+bool Tassembler_editor::SaveBeforeAssembling() {
+    if (!documentFile_.isEmpty() && !SE_asmText->Modified())
+        return true;
+    return SaveDocument();
+}
+
+bool Tassembler_editor::OpenMessageFile(const QString& fileName) {
+    if (SE_asmText->Modified() &&
+        Confirm(this, QStringLiteral("Wollen Sie ihre Arbeit vorher speichern?")))
+        SaveDocument();
+    LoadFile(fileName);
+    return true;
 }
 
 bool Tassembler_editor::ConfirmClose() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/assembler_host.h"
 #include "dialogs/constant_target.h"
 
 #include "core/key_codes.h"
@@ -25,12 +26,13 @@ class QToolButton;
 
 namespace quorvel {
 
+class TAssemblerController;
 class TRuleHighlighter;
 class TSourceEdit;
 
 /// The main window: the editor with its menus, toolbar and status bar, the
 /// document commands, the editing commands and the two viewing modes.
-class Tassembler_editor : public QMainWindow, private TConstantTarget {
+class Tassembler_editor : public QMainWindow, private TConstantTarget, private TAssemblerHost {
     Q_OBJECT
 public:
     Tassembler_editor();
@@ -64,6 +66,10 @@ public:
     QMenu* Ansicht1;
     QAction* ExpertenModus1;
     QAction* EasyModus1;
+    QMenu* Assembler1;
+    QAction* Assemblieren1;
+    QAction* NaechsteMeldung1;
+    QAction* VorigeMeldung1;
     QMenu* Info1;
     QAction* Info2;
 
@@ -92,6 +98,10 @@ public:
     QToolButton* ToolButton7;
     QToolButton* ToolButton9;
     QToolButton* easy_menue;
+    QToolButton* AssembleButton;
+
+    /// Assembling, its message pane and the line marks.
+    TAssemblerController* Assembler;
 
     QStatusBar* StatusBar1;
     /// Panel 0 stays empty, panel 1 shows insert or overwrite, panel 2 the mode.
@@ -112,6 +122,7 @@ private:
     void CreateToolBar();
     void CreateStatusBar();
     void CreateFileDialogs();
+    void CreateAssembler();
     void UpdateActionStates();
 
     // Handlers.
@@ -138,12 +149,18 @@ private:
     /// Returns whether the document was written.
     bool SaveDocument();
     void LoadDocument();
+    void LoadFile(const QString& fileName);
     void OpenDocument();
     void NewDocument();
     /// Returns whether the window may close.
     bool ConfirmClose();
     void AppendConstant(const QString& name, const QString& value,
                         const QString& typeText) override;
+
+    // Assembling.
+    QString DocumentFile() const override { return documentFile_; }
+    bool SaveBeforeAssembling() override;
+    bool OpenMessageFile(const QString& fileName) override;
 
     /// The file the document belongs to: the one last loaded or saved; none
     /// after "&Neu". "&Speichern" writes there without asking.

@@ -45,7 +45,10 @@ void TEditorEngine::ExecuteCommand(TEditorCommand command) {
     TOperation operation(*this);
     switch (command) {
     case ecNone:
+        return;
     case ecContextHelp:
+        if (OnContextHelp)
+            OnContextHelp();
         return;
     case ecToggleMode:
         SetInsertMode(!insertMode_);

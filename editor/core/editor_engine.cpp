@@ -62,6 +62,10 @@ void TLines::Add(std::string_view text) {
 void TEditorEngine::ResetAfterReplace() {
     history_.Clear();
     bookmarks_.Clear();
+    if (!lineMarks_.Empty()) {
+        lineMarks_.Clear();
+        pending_.lineMarksChanged = true;
+    }
     caret_ = anchor_ = TTextPos{};
     topLine_ = 0;
     groupBreak_ = true;
@@ -69,6 +73,12 @@ void TEditorEngine::ResetAfterReplace() {
     pending_.AddLines(0, std::max(0, LastLine()));
     pending_.caretMoved = pending_.statusChanged = pending_.viewChanged = true;
     pending_.bookmarksChanged = true;
+}
+
+void TEditorEngine::SetLineMarks(std::vector<TLineMark> marks) {
+    TOperation operation(*this);
+    lineMarks_.Set(std::move(marks));
+    pending_.lineMarksChanged = true;
 }
 
 void TEditorEngine::ClearLines() {
@@ -268,15 +278,20 @@ TTextPos TEditorEngine::ApplyReplace(TTextPos from, TTextPos to, std::string_vie
             added.push_back(pieceText(i));
         document_.InsertLines(from.line + common, added);
         // A bookmark keeps to its text: text inserted at a line's start pushes it down.
-        bookmarks_.LinesInserted(from.column == 0 ? from.line : from.line + 1, newCount - oldCount);
+        const std::int32_t firstPushed = from.column == 0 ? from.line : from.line + 1;
+        bookmarks_.LinesInserted(firstPushed, newCount - oldCount);
         pending_.bookmarksChanged = true;
+        if (lineMarks_.LinesInserted(firstPushed, newCount - oldCount))
+            pending_.lineMarksChanged = true;
         countChanged = true;
     } else if (oldCount > newCount) {
         document_.DeleteLines(from.line + common, oldCount - common);
         const bool wholeLines = from.column == 0 && to.column == 0;
-        if (bookmarks_.LinesDeleted(wholeLines ? from.line : from.line + newCount,
-                                    oldCount - newCount))
+        const std::int32_t firstGone = wholeLines ? from.line : from.line + newCount;
+        if (bookmarks_.LinesDeleted(firstGone, oldCount - newCount))
             pending_.bookmarksChanged = true;
+        if (lineMarks_.LinesDeleted(firstGone, oldCount - newCount))
+            pending_.lineMarksChanged = true;
         countChanged = true;
     }
     NoteLines(from.line, end.line, countChanged);

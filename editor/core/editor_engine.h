@@ -10,6 +10,7 @@
 #include "editor_options.h"
 #include "key_codes.h"
 #include "key_table.h"
+#include "line_marks.h"
 #include "line_scan.h"
 #include "text_pos.h"
 #include "undo_history.h"
@@ -170,6 +171,15 @@ public:
     const TUndoHistory& History() const { return history_; }
     const TBookmarks& Bookmarks() const { return bookmarks_; }
 
+    /// Notes shown beside lines; they move with their lines and go when the
+    /// document is replaced.
+    const TLineMarks& LineMarks() const { return lineMarks_; }
+    void SetLineMarks(std::vector<TLineMark> marks);
+    void ClearLineMarks() { SetLineMarks({}); }
+
+    /// Runs when help is asked for at the caret (`ecContextHelp`).
+    std::function<void()> OnContextHelp;
+
     // View: the widget sets the page size and follows the top line.
     std::int32_t TopLine() const { return topLine_; }
     void SetTopLine(std::int32_t line);
@@ -264,6 +274,7 @@ private:
     TEditorOptions options_;
     TUndoHistory history_;
     TBookmarks bookmarks_;
+    TLineMarks lineMarks_;
     TCustomHighlighter* highlighter_ = nullptr;
     std::unique_ptr<THighlighterLink> highlighterLink_;
     TClipboard* clipboard_ = nullptr;

@@ -23,11 +23,13 @@ struct TEditorChange {
     bool highlighterChanged = false;
     /// Bookmarks were set, moved or removed.
     bool bookmarksChanged = false;
+    /// Line marks were set, moved or removed.
+    bool lineMarksChanged = false;
 
     bool HasLines() const { return firstLine <= lastLine; }
     bool Any() const {
         return HasLines() || lineCountChanged || caretMoved || statusChanged || viewChanged ||
-               highlighterChanged || bookmarksChanged;
+               highlighterChanged || bookmarksChanged || lineMarksChanged;
     }
     void AddLines(std::int32_t first, std::int32_t last) {
         if (first > last)

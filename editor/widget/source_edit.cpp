@@ -9,12 +9,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QStringList>
 #include <QStyleHints>
 #include <QToolTip>
 
@@ -33,6 +35,7 @@ TSourceEdit::TSourceEdit(QWidget* parent)
         if (OnKeyDown)
             OnKeyDown(key, shift);
     };
+    engine_->OnContextHelp = [this] { ShowHelpAtCaret(); };
 
     TEditorColours colours;
     colours.text = palette().color(QPalette::WindowText);
@@ -394,13 +397,14 @@ void TSourceEdit::EditorChanged(const TEditorChange& change) {
             RepaintLines(caretLine_, caretLine_);
             caretLine_ = engine_->CaretPos().line;
         }
-        if (change.bookmarksChanged)
+        if (change.bookmarksChanged || change.lineMarksChanged)
             viewport()->update(QRect(0, 0, TViewGeometry::kGutterWidth, viewport()->height()));
     }
     if (change.caretMoved)
         RestartCaretBlink();
     NotifyAccessibility(change);
-    if (change.caretMoved || change.statusChanged || change.bookmarksChanged || change.HasLines())
+    if (change.caretMoved || change.statusChanged || change.bookmarksChanged ||
+        change.lineMarksChanged || change.HasLines())
         emit StateChanged();
 }
 
@@ -452,6 +456,51 @@ void TSourceEdit::ShowScrollHint() {
     const QScrollBar* bar = verticalScrollBar();
     const QPoint at = bar->mapToGlobal(QPoint(0, bar->height() / 2)) - QPoint(90, 0);
     QToolTip::showText(at, QStringLiteral("Zeile %1").arg(bar->sliderPosition() + 1), this);
+}
+
+bool TSourceEdit::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto& help = static_cast<const QHelpEvent&>(*event);
+        const QString text = ToolTipAt(help.pos());
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help.globalPos(), text, viewport());
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+QString TSourceEdit::ToolTipAt(const QPoint& viewportPoint) const {
+    const std::int32_t line = view_.LineAt(viewportPoint.y());
+    if (line < 0 || line >= engine_->Lines().Count())
+        return {};
+    if (viewportPoint.x() < TViewGeometry::kGutterWidth) {
+        QStringList texts;
+        for (const TLineMark* mark : engine_->LineMarks().OnLine(line))
+            texts << QString::fromStdString(mark->text);
+        return texts.join(QLatin1Char('\n'));
+    }
+    if (!HelpAt)
+        return {};
+    // Only a place on a character has help: not the blanks past the line's end.
+    const std::int32_t column =
+        engine_->ByteColumn(line, view_.ColumnAt(viewportPoint.x() - view_.charWidth / 2));
+    if (column >= static_cast<std::int32_t>(engine_->Lines()[line].size()))
+        return {};
+    return HelpAt(TTextPos{line, column});
+}
+
+void TSourceEdit::ShowHelpAtCaret() {
+    if (!HelpAt)
+        return;
+    const QString text = HelpAt(engine_->CaretPos());
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        return;
+    }
+    const QRect cell = CellRect(engine_->CaretPos());
+    QToolTip::showText(viewport()->mapToGlobal(cell.bottomLeft()), text, viewport());
 }
 
 void TSourceEdit::NotifyAccessibility(const TEditorChange& change) {

@@ -76,6 +76,13 @@ public:
     /// it may change the key or set it to 0 to swallow it.
     std::function<void(std::uint16_t& key, TShiftState shift)> OnKeyDown;
 
+    /// The help text for the word at a place (shown as a tooltip when the
+    /// mouse rests on it, and at the caret on `ecContextHelp`); empty for none.
+    std::function<QString(TTextPos pos)> HelpAt;
+    /// The tooltip at a viewport point: the line marks' texts in the gutter,
+    /// the help of the word in the text.
+    QString ToolTipAt(const QPoint& viewportPoint) const;
+
     TEditorEngine& Engine() { return *engine_; }
     const TEditorEngine& Engine() const { return *engine_; }
 
@@ -112,6 +119,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void EditorChanged(const TEditorChange& change) override;
@@ -122,6 +130,7 @@ private:
     void RestartCaretBlink();
     void ShowScrollHint();
     void NotifyAccessibility(const TEditorChange& change);
+    void ShowHelpAtCaret();
     bool InSelection(TTextPos pos) const;
 
     std::unique_ptr<TEditorEngine> engine_;

@@ -145,6 +145,32 @@ void TSourceEditPainter::PaintGutter(QPainter& painter, const QRect& area,
         painter.setPen(colours_.gutter);
         painter.drawText(box, Qt::AlignCenter, QString::number(index));
     }
+    PaintLineMarks(painter, engine, view);
+}
+
+void TSourceEditPainter::PaintLineMarks(QPainter& painter, const TEditorEngine& engine,
+                                        const TViewGeometry& view) const {
+    // A round mark at the gutter's right end, beside the bookmarks' boxes; an
+    // error outranks a warning on the same line.
+    const std::int32_t lastRow = view.topLine + view.FullRows();
+    const int size = std::min(view.lineHeight - 4, 9);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const TLineMark& mark : engine.LineMarks().All()) {
+        if (mark.line < view.topLine || mark.line > lastRow)
+            continue;
+        const bool error =
+            std::ranges::any_of(engine.LineMarks().OnLine(mark.line), [](const TLineMark* other) {
+                return other->kind == TLineMarkKind::Error;
+            });
+        const QColor colour = error ? colours_.errorMark : colours_.warningMark;
+        const QRect dot(TViewGeometry::kGutterWidth - size - 3,
+                        view.LineY(mark.line) + (view.lineHeight - size) / 2, size, size);
+        painter.setPen(colour.darker(150));
+        painter.setBrush(colour);
+        painter.drawEllipse(dot);
+    }
+    painter.restore();
 }
 
 QColor TSourceEditPainter::PaintLine(QPainter& painter, const TEditorEngine& engine,

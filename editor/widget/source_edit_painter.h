@@ -23,6 +23,8 @@ struct TEditorColours {
     QColor rightEdge{192, 192, 192}; // silver
     QColor selectionBackground{Qt::darkBlue};
     QColor selectionText{Qt::white};
+    QColor errorMark{220, 0, 0};     // red
+    QColor warningMark{255, 140, 0}; // orange
 };
 
 /// How the caret shows: hidden while it blinks off or without focus, a thin
@@ -34,7 +36,7 @@ struct TCaretLook {
     std::optional<TTextPos> dropMarker;
 };
 
-/// Paints the editor's visible lines: gutter with bookmarks, the text token by
+/// Paints the editor's visible lines: gutter with bookmarks and line marks, the text token by
 /// token in the highlighter's styles, selection, right edge and caret. Only
 /// the lines that meet the area to paint are scanned.
 class TSourceEditPainter {
@@ -59,6 +61,8 @@ private:
 
     void PaintGutter(QPainter& painter, const QRect& area, const TEditorEngine& engine,
                      const TViewGeometry& view) const;
+    void PaintLineMarks(QPainter& painter, const TEditorEngine& engine,
+                        const TViewGeometry& view) const;
     /// Paints one line and returns the fill colour in force after it.
     QColor PaintLine(QPainter& painter, const TEditorEngine& engine, const TViewGeometry& view,
                      std::int32_t line) const;

@@ -1,0 +1,168 @@
+#include "include_links.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <system_error>
+
+namespace quorvel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Includes nest only so deep and a source includes only so many files: a
+// cycle or a runaway tree must not keep the window waiting.
+constexpr int kMaxDepth = 16;
+constexpr std::size_t kMaxFiles = 500;
+
+char Lower(char ch) {
+    return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+bool StartsIgnoringCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && EqualIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// A name that stays below the folder it is joined to.
+bool StaysInside(std::string_view name) {
+    const fs::path path(name);
+    return !path.is_absolute() && std::none_of(path.begin(), path.end(),
+                                               [](const fs::path& part) { return part == ".."; });
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+} // namespace
+
+std::vector<std::string> IncludedNames(std::string_view source) {
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start < source.size()) {
+        std::size_t end = source.find_first_of("\r\n", start);
+        if (end == std::string_view::npos)
+            end = source.size();
+        std::string_view line = source.substr(start, end - start);
+        start = end + 1;
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string_view::npos)
+            continue;
+        line.remove_prefix(first);
+        if (!StartsIgnoringCase(line, ".include") && !StartsIgnoringCase(line, "#include"))
+            continue;
+        line.remove_prefix(8);
+        const std::size_t open = line.find_first_not_of(" \t");
+        if (open == std::string_view::npos || open == 0)
+            continue;
+        const char quote = line[open];
+        const char close = quote == '<' ? '>' : quote;
+        if (quote != '"' && quote != '<' && quote != '\'')
+            continue;
+        const std::size_t closing = line.find(close, open + 1);
+        if (closing == std::string_view::npos || closing == open + 1)
+            continue;
+        names.emplace_back(line.substr(open + 1, closing - open - 1));
+    }
+    return names;
+}
+
+fs::path FindIgnoringCase(const fs::path& folder, std::string_view name) {
+    const fs::path relative(name);
+    if (relative.is_absolute() || name.empty())
+        return {};
+    if (Exists(folder / relative))
+        return folder / relative;
+    fs::path found = folder;
+    for (const fs::path& part : relative) {
+        const std::string wanted = part.string();
+        if (wanted == "." || wanted == "..") {
+            found /= part;
+            continue;
+        }
+        std::error_code error;
+        fs::path match;
+        for (const fs::directory_entry& entry : fs::directory_iterator(found, error)) {
+            if (EqualIgnoringCase(entry.path().filename().string(), wanted)) {
+                match = entry.path();
+                break;
+            }
+        }
+        if (match.empty())
+            return {};
+        found = match;
+    }
+    return Exists(found) ? found : fs::path();
+}
+
+TIncludeLinkFolder::TIncludeLinkFolder(const fs::path& source,
+                                       const std::vector<fs::path>& folders) {
+    std::string pattern = (fs::temp_directory_path() / "quorvel-include-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error(
+            "Der temporäre Ordner für die Include-Dateien kann nicht angelegt werden");
+    folder_ = pattern;
+    LinkIncludesOf(source, folders, 0);
+}
+
+TIncludeLinkFolder::~TIncludeLinkFolder() {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+}
+
+fs::path TIncludeLinkFolder::RealFile(const fs::path& reported) const {
+    const fs::path relative = reported.lexically_relative(folder_);
+    if (relative.empty() || relative.begin()->string() == "..")
+        return reported;
+    std::error_code error;
+    const fs::path target = fs::read_symlink(folder_ / relative, error);
+    return error ? reported : target;
+}
+
+void TIncludeLinkFolder::LinkIncludesOf(const fs::path& file, const std::vector<fs::path>& folders,
+                                        int depth) {
+    if (depth > kMaxDepth || visited_.size() >= kMaxFiles ||
+        std::find(visited_.begin(), visited_.end(), file) != visited_.end())
+        return;
+    visited_.push_back(file);
+    for (const std::string& name : IncludedNames(ReadFile(file))) {
+        fs::path target;
+        bool asWritten = false;
+        for (const fs::path& folder : folders) {
+            if (Exists(folder / name)) {
+                target = folder / name;
+                asWritten = true;
+                break;
+            }
+        }
+        for (auto folder = folders.begin(); target.empty() && folder != folders.end(); ++folder)
+            target = FindIgnoringCase(*folder, name);
+        if (target.empty())
+            continue; // the assembler reports the missing file itself
+        if (!asWritten && StaysInside(name)) {
+            const fs::path link = folder_ / name;
+            std::error_code error;
+            fs::create_directories(link.parent_path(), error);
+            fs::create_symlink(fs::absolute(target), link, error);
+            if (!error)
+                ++links_;
+        }
+        LinkIncludesOf(target, folders, depth + 1);
+    }
+}
+
+} // namespace quorvel
