@@ -1,0 +1,411 @@
+// Assembling from the window with the real avra on small sources: the pane's
+// rows and closing line, going to a message's line, walking the rows, the
+// marks in the gutter, includes in the wrong case, a cancelled run, the save
+// before the run, and the instruction help.
+#include "gui_test_support.h"
+
+#include "app/assembler_controller.h"
+#include "app/edito_unit.h"
+#include "app/message_pane.h"
+#include "widget/source_edit.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+
+using namespace quorvel;
+using namespace quorvel::test;
+
+namespace {
+
+constexpr int kRunTimeout = 30000;
+
+// Errors on lines 3 and 5, a warning on line 4.
+constexpr const char* kFaulty = ".device ATmega8\n"
+                                "start:\n"
+                                "    ldi r1, 5\n"
+                                "    ldi r16, 300\n"
+                                "    rjmp nowhere\n"
+                                "    rjmp start\n";
+
+} // namespace
+
+class AssemblerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        qunsetenv("QUORVEL_AVRA");
+        files_ = std::make_unique<TScratchFolder>();
+        windows_ = std::make_unique<TApplicationWindows>();
+        window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+        // Shortcuts and the focus follow only the active window.
+        window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window()));
+        editor().setFocus();
+    }
+    void cleanup() {
+        windows_.reset();
+        files_.reset();
+        qunsetenv("QUORVEL_AVRA");
+    }
+
+    void MenuSitsBetweenAnsichtAndInfoWithItsKeys() {
+        QStringList menus;
+        for (QAction* menu : window().MainMenu1->actions())
+            menus << menu->text();
+        QCOMPARE(menus, (QStringList{"&Datei", "&Bearbeiten", "Ansicht", "&Assembler", "&Info"}));
+        QStringList entries;
+        for (QAction* entry : window().Assembler1->actions())
+            entries << entry->text() + " " + entry->shortcut().toString();
+        QCOMPARE(entries, (QStringList{"&Assemblieren F9", "&Nächste Meldung F8",
+                                       "&Vorige Meldung Shift+F8"}));
+        const QList<QAction*> buttons = window().ToolBar1->actions();
+        QCOMPARE(window().ToolBar1->widgetForAction(buttons.last()), window().AssembleButton);
+        QVERIFY(!window().AssembleButton->icon().isNull());
+        QVERIFY(!pane().isVisible());
+    }
+
+    void CleanFileEndsWithTheSegmentUsage() {
+        RequireAvra();
+        files().Write("ok.asm", ".include \"m8def.inc\"\n"
+                                ".cseg\nstart:\n    ldi r16, 0xff\n    out DDRB, r16\n"
+                                "loop:\n    rjmp loop\n"
+                                ".eseg\n.db 1, 2\n.dseg\nbuf: .byte 4\n");
+        Load("ok.asm");
+        const auto identity = files().Identity("ok.asm");
+        AssembleAndWait();
+        QVERIFY(pane().isVisible());
+        QCOMPARE(pane().RowCount(), 0);
+        QCOMPARE(pane().StatusText(), QStringLiteral("Fertig: 3 Wörter Code (6 Bytes), 4 Bytes "
+                                                     "Daten, 2 Bytes EEPROM, 0 Warnungen."));
+        // The device file's notes stay in the output, not in the rows.
+        QVERIFY(pane().Output()->toPlainText().contains("PRAGMA"));
+        QVERIFY(QFileInfo::exists(files().File("ok.hex")));
+        QVERIFY(QFileInfo::exists(files().File("ok.eep.hex")));
+        QCOMPARE(files().Identity("ok.asm"), identity); // unmodified: not saved again
+        QVERIFY(editor().Engine().LineMarks().Empty());
+    }
+
+    void ErrorsAndWarningsAreListedAndMarked() {
+        RequireAvra();
+        files().Write("faulty.asm", kFaulty);
+        Load("faulty.asm");
+        AssembleAndWait();
+        QCOMPARE(Rows(), (QStringList{"Fehler|faulty.asm|3", "Warnung|faulty.asm|4",
+                                      "Fehler|faulty.asm|5"}));
+        QVERIFY(pane().Rows()->topLevelItem(0)->text(3).contains("high register"));
+        QCOMPARE(pane().StatusText(), QStringLiteral("2 Fehler, 1 Warnung."));
+
+        const TLineMarks& marks = editor().Engine().LineMarks();
+        QCOMPARE(marks.All().size(), std::size_t{3});
+        QCOMPARE(marks.OnLine(2).front()->kind, TLineMarkKind::Error);
+        QCOMPARE(marks.OnLine(3).front()->kind, TLineMarkKind::Warning);
+        const QString tip = editor().ToolTipAt(GutterPoint(3));
+        QVERIFY2(tip.startsWith("Warnung: Constant out of range"), qPrintable(tip));
+        QVERIFY(editor().ToolTipAt(GutterPoint(1)).isEmpty());
+
+        // Red beside the errors, orange beside the warning, nothing elsewhere.
+        const QImage view = editor().viewport()->grab().toImage();
+        const auto markColour = [&view, this](int line) -> QColor {
+            const int y = GutterPoint(line).y();
+            for (int x = 0; x < TViewGeometry::kGutterWidth; ++x)
+                for (const QColor colour : {QColor(220, 0, 0), QColor(255, 140, 0)})
+                    if (view.pixelColor(x, y) == colour)
+                        return colour;
+            return {};
+        };
+        QCOMPARE(markColour(2), QColor(220, 0, 0));
+        QCOMPARE(markColour(3), QColor(255, 140, 0));
+        QCOMPARE(markColour(4), QColor(220, 0, 0));
+        QCOMPARE(markColour(1), QColor());
+    }
+
+    void ActivatingARowGoesToItsLineAndF8Wraps() {
+        RequireAvra();
+        files().Write("faulty.asm", kFaulty);
+        Load("faulty.asm");
+        AssembleAndWait();
+
+        pane().SelectRow(1);
+        pane().Rows()->setFocus();
+        QTest::keyClick(pane().Rows(), Qt::Key_Return);
+        QCOMPARE(editor().Engine().CaretPos(), (TTextPos{3, 0}));
+        QVERIFY(editor().hasFocus());
+
+        QTest::keyClick(&editor(), Qt::Key_F8);
+        QCOMPARE(pane().CurrentRow(), 2);
+        QCOMPARE(editor().Engine().CaretPos().line, 4);
+        QTest::keyClick(&editor(), Qt::Key_F8);
+        QCOMPARE(pane().CurrentRow(), 0);
+        QCOMPARE(editor().Engine().CaretPos().line, 2);
+        QTest::keyClick(&editor(), Qt::Key_F8, Qt::ShiftModifier);
+        QCOMPARE(pane().CurrentRow(), 2);
+        QCOMPARE(editor().Engine().CaretPos().line, 4);
+        // The keys also work while the list has the focus.
+        pane().Rows()->setFocus();
+        QTest::keyClick(pane().Rows(), Qt::Key_F8, Qt::ShiftModifier);
+        QCOMPARE(pane().CurrentRow(), 1);
+    }
+
+    void MarksMoveWithTheirLinesAndRowsFollowThem() {
+        RequireAvra();
+        files().Write("faulty.asm", kFaulty);
+        Load("faulty.asm");
+        AssembleAndWait();
+        window().ExpertenModus1->trigger();
+        editor().Engine().MoveCaretTo({0, 0});
+        QTest::keyClick(&editor(), Qt::Key_Return);
+        QTest::keyClick(&editor(), Qt::Key_Return);
+        QCOMPARE(editor().Engine().LineMarks().LineOf(0), 4);
+        pane().SelectRow(0);
+        emit pane().RowActivated(0);
+        QCOMPARE(editor().Engine().CaretPos(), (TTextPos{4, 0}));
+
+        // Loading another file takes them away.
+        files().Write("other.asm", "nop\n");
+        AnswerBoxThen(QStringLiteral("&Nein"), nullptr,
+                      [this] { AnswerFileDialog(files().File("other.asm")); });
+        window().ffnen1->trigger();
+        QCOMPARE(editor().Line(0), std::string("nop"));
+        QVERIFY(editor().Engine().LineMarks().Empty());
+    }
+
+    void IncludesInTheWrongCaseAreFound() {
+        RequireAvra();
+        files().Write("Defs.INC", ".equ VALUE = 5\n\n    ldi r2, VALUE\n");
+        files().Write("main.asm", ".include \"M8DEF.INC\"\n.include \"defs.inc\"\n"
+                                  "    ldi r16, VALUE\n");
+        Load("main.asm");
+        AssembleAndWait();
+        // The error inside the include names the real file, not a link to it.
+        QCOMPARE(Rows(), (QStringList{"Fehler|Defs.INC|3"}));
+        QCOMPARE(pane().Rows()->topLevelItem(0)->toolTip(1), files().File("Defs.INC"));
+    }
+
+    void MissingIncludeIsAnError() {
+        RequireAvra();
+        files().Write("main.asm", ".device ATmega8\n.include \"nothere.inc\"\nnop\n");
+        Load("main.asm");
+        AssembleAndWait();
+        QCOMPARE(Rows(), (QStringList{"Fehler|main.asm|2"}));
+        QVERIFY(pane().Rows()->topLevelItem(0)->text(3).contains("nothere.inc"));
+        QCOMPARE(pane().StatusText(), QStringLiteral("1 Fehler, 0 Warnungen."));
+    }
+
+    void MessageInAnIncludeOffersToOpenIt() {
+        RequireAvra();
+        files().Write("part.inc", "nop\n    ldi r3, 1\n");
+        files().Write("main.asm", ".device ATmega8\n.include \"part.inc\"\n");
+        Load("main.asm");
+        window().ExpertenModus1->trigger();
+        // Modified, and so saved before the run.
+        QTest::keyClick(&editor(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(&editor(), Qt::Key_Return);
+        AssembleAndWait();
+        QCOMPARE(Rows(), (QStringList{"Fehler|part.inc|2"}));
+
+        // Declined: the document stays.
+        TShownBox offer;
+        AnswerBox(QStringLiteral("&Nein"), &offer);
+        emit pane().RowActivated(0);
+        QCOMPARE(
+            offer.text,
+            QStringLiteral("Die Meldung betrifft die Datei part.inc. Soll sie geöffnet werden?"));
+        QCOMPARE(editor().LineCount(), 3);
+        QCOMPARE(files().Read("main.asm"),
+                 std::string(".device ATmega8\n.include \"part.inc\"\n\n"));
+
+        // Accepted: first the question of "Öffnen" about the unsaved text.
+        TShownBox saveQuestion;
+        AnswerBoxThen(QStringLiteral("&Ja"), nullptr,
+                      [&saveQuestion] { AnswerBox(QStringLiteral("&Nein"), &saveQuestion); });
+        emit pane().RowActivated(0);
+        QCOMPARE(saveQuestion.text, QStringLiteral("Wollen Sie ihre Arbeit vorher speichern?"));
+        QCOMPARE(editor().Line(0), std::string("nop"));
+        QCOMPARE(editor().Engine().CaretPos(), (TTextPos{1, 0}));
+        QCOMPARE(editor().Engine().LineMarks().LineOf(0), 1);
+    }
+
+    void FileNameWithBlanksAndUmlauts() {
+        RequireAvra();
+        const QString name = QStringLiteral("mein Prüf programm.asm");
+        files().Write(name, ".device ATmega8\nnop\n    ldi r16, 300\n");
+        Load(name);
+        AssembleAndWait();
+        QCOMPARE(Rows(), QStringList{"Warnung|" + name + "|3"});
+        QVERIFY(QFileInfo::exists(files().File(QStringLiteral("mein Prüf programm.hex"))));
+        QCOMPARE(editor().Engine().LineMarks().LineOf(0), 2);
+    }
+
+    void MissingAssemblerSaysWhichPackage() {
+        qputenv("QUORVEL_AVRA", files().File("no-such-avra").toLocal8Bit());
+        editor().AppendLine("nop");
+        TShownBox error;
+        AnswerBox({}, &error);
+        QTest::keyClick(&editor(), Qt::Key_F9);
+        QVERIFY(QTest::qWaitFor([&] { return !error.text.isEmpty(); }));
+        QVERIFY2(error.text.contains("avra") && error.text.contains("Paket"),
+                 qPrintable(error.text));
+        QVERIFY(!pane().isVisible());
+    }
+
+    void NewDocumentIsSavedFirstOrNotAssembled() {
+        UseFakeAssembler("echo run");
+        window().ExpertenModus1->trigger();
+        QTest::keyClicks(&editor(), "nop");
+        AnswerFileDialog({});
+        QTest::keyClick(&editor(), Qt::Key_F9);
+        QVERIFY(!assembler().Running());
+        QVERIFY(!pane().isVisible());
+
+        AnswerFileDialog(files().File("neu.asm"));
+        QTest::keyClick(&editor(), Qt::Key_F9);
+        QTRY_VERIFY_WITH_TIMEOUT(!assembler().Running(), kRunTimeout);
+        QCOMPARE(files().Read("neu.asm"), std::string("nop\r\n"));
+        QVERIFY(pane().Output()->toPlainText().startsWith("run"));
+    }
+
+    void AFailedSaveStopsTheRun() {
+        UseFakeAssembler("echo run");
+        window().ExpertenModus1->trigger();
+        QTest::keyClicks(&editor(), "nop");
+        AnswerFileDialog(files().File("gone/doc.asm"));
+        TShownBox error;
+        AnswerBox({}, &error);
+        QTest::keyClick(&editor(), Qt::Key_F9);
+        QVERIFY(QTest::qWaitFor([&] { return !error.text.isEmpty(); }));
+        QVERIFY(!assembler().Running());
+        QVERIFY(!pane().isVisible());
+        QCOMPARE(editor().Line(0), std::string("nop"));
+    }
+
+    void LongRunKeepsTheEditorUsableAndIsCancelled() {
+        UseFakeAssembler("echo started; exec sleep 60");
+        files().Write("slow.asm", "nop\n");
+        Load("slow.asm");
+        window().ExpertenModus1->trigger();
+        QTest::keyClick(&editor(), Qt::Key_F9);
+        QVERIFY(assembler().Running());
+        QCOMPARE(pane().StatusText(), QStringLiteral("Assembliere slow.asm ..."));
+        QTRY_VERIFY_WITH_TIMEOUT(pane().Output()->toPlainText().contains("started"), kRunTimeout);
+
+        QTest::keyClick(&editor(), Qt::Key_F9); // a second run does not start
+        QTest::keyClicks(&editor(), "ab");
+        QCOMPARE(editor().Line(0), std::string("abnop"));
+        QCOMPARE(pane().Output()->toPlainText().count("started"), 1);
+
+        QVERIFY(pane().CancelButton()->isEnabled());
+        QTest::mouseClick(pane().CancelButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!assembler().Running(), kRunTimeout);
+        QCOMPARE(pane().StatusText(), QStringLiteral("Abgebrochen."));
+        QVERIFY(!pane().CancelButton()->isEnabled());
+    }
+
+    void InstructionHelpAtTheMouseAndAtTheCaret() {
+        editor().AppendLine("    ldi r16, 1 ; ldi");
+        editor().AppendLine("ldi: nop");
+        const auto pointAt = [this](int line, int column) {
+            return editor().CellRect({line, column}).center();
+        };
+        QVERIFY(
+            editor()
+                .ToolTipAt(pointAt(0, 5))
+                .startsWith(QStringLiteral("LDI Rd, K — Lade Konstante: Rd ← K; Flags: keine")));
+        QVERIFY(editor().ToolTipAt(pointAt(0, 9)).isEmpty());  // a register
+        QVERIFY(editor().ToolTipAt(pointAt(0, 18)).isEmpty()); // a comment
+        QVERIFY(editor().ToolTipAt(pointAt(0, 30)).isEmpty()); // past the line's end
+
+        editor().Engine().MoveCaretTo({1, 6});
+        QTest::keyClick(&editor(), Qt::Key_F1, Qt::ControlModifier);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY2(QToolTip::text().contains(QStringLiteral("Tue nichts")),
+                 qPrintable(QToolTip::text()));
+    }
+
+private:
+    Tassembler_editor& window() { return windows_->MainWindow(); }
+    TSourceEdit& editor() { return *window().SE_asmText; }
+    TAssemblerController& assembler() { return *window().Assembler; }
+    TMessagePane& pane() { return assembler().Pane(); }
+    TScratchFolder& files() { return *files_; }
+
+    static void RequireAvra() {
+        if (QStandardPaths::findExecutable(QStringLiteral("avra")).isEmpty())
+            QSKIP("avra is not installed (scripts/install-deps.sh installs it)");
+    }
+
+    /// Clicks `caption` in the next message box, after letting `next` set up
+    /// the answer to what follows it.
+    static void AnswerBoxThen(const QString& caption, TShownBox* shown,
+                              std::function<void()> next) {
+        WhenModal([caption, shown, next](QWidget& modal) {
+            auto* const box = qobject_cast<QMessageBox*>(&modal);
+            QVERIFY2(box != nullptr, "expected a message box");
+            if (shown != nullptr)
+                shown->text = box->text();
+            next();
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == caption)
+                    return button->click();
+            QFAIL(qPrintable(QStringLiteral("no button ") + caption));
+        });
+    }
+
+    void Load(const QString& name) {
+        AnswerFileDialog(files().File(name));
+        window().ffnen1->trigger();
+        // The file dialog took the activation with it.
+        window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window()));
+        editor().setFocus();
+    }
+
+    void AssembleAndWait() {
+        QTest::keyClick(&editor(), Qt::Key_F9);
+        QTRY_VERIFY_WITH_TIMEOUT(!assembler().Running(), kRunTimeout);
+    }
+
+    /// QUORVEL_AVRA names a script that runs `commands`.
+    void UseFakeAssembler(const QString& commands) {
+        const QString script = QStringLiteral("fake-avra.sh");
+        files().Write(script, ("#!/bin/sh\n" + commands + "\n").toStdString());
+        QFile::setPermissions(files().File(script),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("QUORVEL_AVRA", files().File(script).toLocal8Bit());
+    }
+
+    /// Each row as "kind|file|line".
+    QStringList Rows() const {
+        QStringList rows;
+        for (int i = 0; i < windows_->MainWindow().Assembler->Pane().RowCount(); ++i) {
+            const QTreeWidgetItem* item =
+                windows_->MainWindow().Assembler->Pane().Rows()->topLevelItem(i);
+            rows << item->text(0) + "|" + item->text(1) + "|" + item->text(2);
+        }
+        return rows;
+    }
+
+    QPoint GutterPoint(int line) { return QPoint(10, editor().CellRect({line, 0}).center().y()); }
+
+    std::unique_ptr<TScratchFolder> files_;
+    std::unique_ptr<TApplicationWindows> windows_;
+};
+
+QUORVEL_GUI_TEST_MAIN(AssemblerTest)
+#include "assembler_test.moc"
