@@ -63,7 +63,14 @@ void TAssemblerController::Assemble() {
     const QString file = host_.DocumentFile();
     messages_.clear();
     editor_.Engine().ClearLineMarks();
+    const bool firstRun = pane_->isHidden() && !paneShown_;
     pane_->StartRun(QFileInfo(file).fileName());
+    // The pane opens low the first time; after that it keeps the height the
+    // user gave it.
+    if (firstRun) {
+        window_.resizeDocks({pane_}, {window_.height() / 3}, Qt::Vertical);
+        paneShown_ = true;
+    }
     runner_.Start(assembler, file);
 }
 

@@ -47,6 +47,7 @@ private:
     TMessagePane* pane_;
     TAssemblerRunner runner_;
     std::vector<TAssemblerMessage> messages_;
+    bool paneShown_ = false;
 };
 
 } // namespace quorvel
