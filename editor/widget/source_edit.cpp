@@ -494,12 +494,18 @@ QString TSourceEdit::ToolTipAt(const QPoint& viewportPoint) const {
 void TSourceEdit::ShowHelpAtCaret() {
     if (!HelpAt)
         return;
-    const QString text = HelpAt(engine_->CaretPos());
+    TTextPos caret = engine_->CaretPos();
+    QString text = HelpAt(caret);
+    // A caret just behind a word counts as on it.
+    if (text.isEmpty() && caret.column > 0) {
+        --caret.column;
+        text = HelpAt(caret);
+    }
     if (text.isEmpty()) {
         QToolTip::hideText();
         return;
     }
-    const QRect cell = CellRect(engine_->CaretPos());
+    const QRect cell = CellRect(caret);
     QToolTip::showText(viewport()->mapToGlobal(cell.bottomLeft()), text, viewport());
 }
 

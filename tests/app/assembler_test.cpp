@@ -331,7 +331,7 @@ private slots:
         QVERIFY(editor().ToolTipAt(pointAt(0, 18)).isEmpty()); // a comment
         QVERIFY(editor().ToolTipAt(pointAt(0, 30)).isEmpty()); // past the line's end
 
-        editor().Engine().MoveCaretTo({1, 6});
+        editor().Engine().MoveCaretTo({1, 8}); // just behind "nop"
         QTest::keyClick(&editor(), Qt::Key_F1, Qt::ControlModifier);
         QTRY_VERIFY(QToolTip::isVisible());
         QVERIFY2(QToolTip::text().contains(QStringLiteral("Tue nichts")),

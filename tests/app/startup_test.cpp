@@ -80,7 +80,7 @@ private slots:
         QStringList menus;
         for (const QAction* menu : window.MainMenu1->actions())
             menus << menu->text();
-        QCOMPARE(menus, (QStringList{"&Datei", "&Bearbeiten", "Ansicht", "&Info"}));
+        QCOMPARE(menus, (QStringList{"&Datei", "&Bearbeiten", "Ansicht", "&Assembler", "&Info"}));
         QCOMPARE(EntryTexts(*window.Datei1),
                  (QStringList{"&Neu", "Ö&ffnen", "&Speichern", "Speichern &unter", "-", "&Drucken",
                               "-", "&Beenden"}));
@@ -168,7 +168,8 @@ private slots:
             order << window.ToolBar1->widgetForAction(action)->objectName();
         QCOMPARE(order, (QStringList{"ToolButton1", "ToolButton2", "ToolButton3", "ToolButton4",
                                      "ToolButton5", "ToolButton6", "ToolButton11", "ToolButton7",
-                                     "ToolButton8", "ToolButton9", "ToolButton10", "easy_menue"}));
+                                     "ToolButton8", "ToolButton9", "ToolButton10", "easy_menue",
+                                     "AssembleButton"}));
         QCOMPARE(window.ToolButton1->defaultAction(), window.neu);
         QCOMPARE(window.ToolButton2->defaultAction(), window.oeffnen);
         QCOMPARE(window.ToolButton3->defaultAction(), window.speichern);
