@@ -1,5 +1,7 @@
 #include "assembler_output.h"
 
+#include "core/line_breaks.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -89,28 +91,18 @@ int TAssemblerReport::Count(TMessageKind kind) const {
 TAssemblerReport ParseAssemblerOutput(std::string_view output) {
     TAssemblerReport report;
     bool inUsage = false;
-    TSegmentUsage usage;
-    std::size_t start = 0;
-    while (start < output.size()) {
-        std::size_t end = output.find('\n', start);
-        if (end == std::string_view::npos)
-            end = output.size();
-        std::string_view line = output.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-
+    SplitLines(output, [&](std::string_view line) {
         if (auto message = MessageOf(line)) {
             report.messages.push_back(std::move(*message));
-            continue;
+            return;
         }
         if (Trimmed(line) == "Segment usage:") {
             inUsage = true;
-            report.usage = usage;
-            continue;
+            report.usage = TSegmentUsage{};
+            return;
         }
         if (!inUsage)
-            continue;
+            return;
         if (StartsWithWord(line, "Code")) {
             report.usage->codeWords = UsageNumber(line, false).value_or(0);
             report.usage->codeBytes = UsageNumber(line, true).value_or(0);
@@ -121,7 +113,7 @@ TAssemblerReport ParseAssemblerOutput(std::string_view output) {
         } else if (!Trimmed(line).empty()) {
             inUsage = false;
         }
-    }
+    });
     return report;
 }
 

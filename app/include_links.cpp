@@ -1,5 +1,7 @@
 #include "include_links.h"
 
+#include "core/line_breaks.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -52,32 +54,26 @@ bool Exists(const fs::path& path) {
 
 std::vector<std::string> IncludedNames(std::string_view source) {
     std::vector<std::string> names;
-    std::size_t start = 0;
-    while (start < source.size()) {
-        std::size_t end = source.find_first_of("\r\n", start);
-        if (end == std::string_view::npos)
-            end = source.size();
-        std::string_view line = source.substr(start, end - start);
-        start = end + 1;
+    SplitLines(source, [&names](std::string_view line) {
         const std::size_t first = line.find_first_not_of(" \t");
         if (first == std::string_view::npos)
-            continue;
+            return;
         line.remove_prefix(first);
         if (!StartsIgnoringCase(line, ".include") && !StartsIgnoringCase(line, "#include"))
-            continue;
+            return;
         line.remove_prefix(8);
         const std::size_t open = line.find_first_not_of(" \t");
         if (open == std::string_view::npos || open == 0)
-            continue;
+            return;
         const char quote = line[open];
         const char close = quote == '<' ? '>' : quote;
         if (quote != '"' && quote != '<' && quote != '\'')
-            continue;
+            return;
         const std::size_t closing = line.find(close, open + 1);
         if (closing == std::string_view::npos || closing == open + 1)
-            continue;
+            return;
         names.emplace_back(line.substr(open + 1, closing - open - 1));
-    }
+    });
     return names;
 }
 

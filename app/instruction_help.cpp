@@ -2,6 +2,8 @@
 
 #include "instruction_data.h"
 
+#include "core/line_breaks.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -17,7 +19,7 @@ std::string Upper(std::string_view word) {
     return upper;
 }
 
-std::vector<std::string_view> Split(std::string_view text, char separator) {
+std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
     std::size_t start = 0;
     while (true) {
@@ -32,14 +34,11 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 /// Calls `row` with the cells and the line number of every table row.
 template <class Row> void ForEachRow(std::string_view table, Row row) {
     int number = 0;
-    for (std::string_view line : Split(table, '\n')) {
+    SplitLines(table, [&](std::string_view line) {
         ++number;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (line.empty() || line.front() == '#')
-            continue;
-        row(Split(line, '\t'), number);
-    }
+        if (!line.empty() && line.front() != '#')
+            row(SplitAt(line, '\t'), number);
+    });
 }
 
 [[noreturn]] void BadRow(std::string_view table, int line) {
