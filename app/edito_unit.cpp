@@ -466,9 +466,12 @@ bool Tassembler_editor::SaveBeforeAssembling() {
 }
 
 bool Tassembler_editor::OpenMessageFile(const QString& fileName) {
+    // Unlike "Öffnen", a save dialog cancelled here keeps the text: the user
+    // asked to save it, and loading over it would lose it.
     if (SE_asmText->Modified() &&
-        Confirm(this, QStringLiteral("Wollen Sie ihre Arbeit vorher speichern?")))
-        SaveDocument();
+        Confirm(this, QStringLiteral("Wollen Sie ihre Arbeit vorher speichern?")) &&
+        !SaveDocument())
+        return false;
     LoadFile(fileName);
     return true;
 }

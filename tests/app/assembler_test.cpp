@@ -242,6 +242,26 @@ private slots:
         QCOMPARE(editor().Engine().LineMarks().LineOf(0), 1);
     }
 
+    void ACancelledSaveKeepsTheTextInsteadOfOpening() {
+        RequireAvra();
+        files().Write("part.inc", "    ldi r3, 1\n");
+        files().Write("main.asm", ".device ATmega8\n.include \"part.inc\"\n");
+        Load("main.asm");
+        AssembleAndWait();
+        QCOMPARE(Rows(), (QStringList{"Fehler|part.inc|1"}));
+        window().Neu1->trigger();
+        window().ExpertenModus1->trigger();
+        QTest::keyClicks(&editor(), "new text");
+
+        // Open the include? Yes. Save first? Yes. The save dialog: cancelled.
+        AnswerBoxThen(QStringLiteral("&Ja"), nullptr, [] {
+            AnswerBoxThen(QStringLiteral("&Ja"), nullptr, [] { AnswerFileDialog({}); });
+        });
+        emit pane().RowActivated(0);
+        QCOMPARE(editor().Line(0), std::string("new text"));
+        QCOMPARE(editor().LineCount(), 1);
+    }
+
     void FileNameWithBlanksAndUmlauts() {
         RequireAvra();
         const QString name = QStringLiteral("mein Prüf programm.asm");
