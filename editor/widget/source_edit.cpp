@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <QStyleHints>
+#include <QTextDocument>
 #include <QToolTip>
 
 #include <algorithm>
@@ -465,7 +466,7 @@ bool TSourceEdit::viewportEvent(QEvent* event) {
         if (text.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help.globalPos(), text, viewport());
+            ShowToolTip(help.globalPos(), text);
         return true;
     }
     return QAbstractScrollArea::viewportEvent(event);
@@ -505,8 +506,13 @@ void TSourceEdit::ShowHelpAtCaret() {
         QToolTip::hideText();
         return;
     }
-    const QRect cell = CellRect(caret);
-    QToolTip::showText(viewport()->mapToGlobal(cell.bottomLeft()), text, viewport());
+    ShowToolTip(viewport()->mapToGlobal(CellRect(caret).bottomLeft()), text);
+}
+
+void TSourceEdit::ShowToolTip(const QPoint& globalPos, const QString& text) {
+    // Plain text always: an operation such as "Rd x Rr << 1" must not be
+    // taken for markup.
+    QToolTip::showText(globalPos, Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap), viewport());
 }
 
 void TSourceEdit::NotifyAccessibility(const TEditorChange& change) {

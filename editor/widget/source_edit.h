@@ -131,6 +131,7 @@ private:
     void ShowScrollHint();
     void NotifyAccessibility(const TEditorChange& change);
     void ShowHelpAtCaret();
+    void ShowToolTip(const QPoint& globalPos, const QString& text);
     bool InSelection(TTextPos pos) const;
 
     std::unique_ptr<TEditorEngine> engine_;
