@@ -3,7 +3,7 @@
 #include "core/code_page_1252.h"
 #include "core/editor_options.h"
 #include "core/line_breaks.h"
-#include "core/tab_columns.h"
+#include "core/paint_plan.h"
 #include "highlighter/rule_highlighter.h"
 
 #include <cstdint>
@@ -105,73 +105,31 @@ std::string TitleHtml(std::string_view name) {
     return html;
 }
 
-/// The line as the editor hands it to the highlighter for painting: tabs
-/// expanded to blanks up to the next tab stop.
-std::string_view DisplayedLine(std::string_view line, std::string& buffer) {
-    if (line.find('\t') == std::string_view::npos)
-        return line;
-    buffer = ExpandTabs(line, TEditorOptions{}.tabWidth);
-    return buffer;
-}
-
 /// The page body, built line by line; every distinct look gets a CSS class.
 class THtmlPainter {
 public:
-    explicit THtmlPainter(TRuleHighlighter& highlighter) : highlighter_(highlighter) {}
-
-    /// Paints one line in the current state, as the editor does.
-    void PaintLine(std::string_view line, std::int32_t index) {
+    /// Adds one planned line: runs of one look become one span.
+    void AddLine(const TLinePaint& plan) {
         std::string spans;
         std::string run;
         std::size_t runClass = 0;
-        highlighter_.StartLine(line, index);
-        while (!highlighter_.AtLineEnd()) {
-            const std::string_view token = highlighter_.TokenText();
-            if (!token.empty()) {
-                const std::size_t cls = ClassOf(TokenLook());
-                if (!run.empty() && cls != runClass)
-                    CloseRun(run, runClass, spans);
-                runClass = cls;
-                run.append(token);
-            }
-            highlighter_.NextToken();
+        for (const TPaintRun& token : plan.runs) {
+            const std::size_t cls = ClassOf({token.foreground, token.background, token.styles});
+            if (!run.empty() && cls != runClass)
+                CloseRun(run, runClass, spans);
+            runClass = cls;
+            run.append(plan.RunText(token));
         }
         if (!run.empty())
             CloseRun(run, runClass, spans);
-        // Behind the line end the editor fills with the colour of the range in
-        // which the next line starts.
-        const TLook fill{kEditorTextColour, FillColour(), TFontStyles{}};
+        const TLook fill{kEditorTextColour, plan.endFill, TFontStyles{}};
         body_ += "<div class=\"c" + std::to_string(ClassOf(fill)) + "\">" + spans + "</div>\n";
     }
 
     const std::string& Body() const { return body_; }
     const std::vector<TLook>& Looks() const { return looks_; }
 
-    /// The editor's fill colour in the current state: the `Def` background of
-    /// the current range, or the editor's own background where that is none.
-    TColor FillColour() const {
-        const TTokenAttributes* def = highlighter_.DefaultStyle(4);
-        return def != nullptr && def->Background() != clNone ? def->Background()
-                                                             : kEditorBackground;
-    }
-
 private:
-    /// The token's look; its none colours are asked for right after the token
-    /// was scanned, so a none background takes the fill of the range it left
-    /// the scanner in.
-    TLook TokenLook() const {
-        const TTokenAttributes* style = highlighter_.TokenStyle();
-        TLook look{kEditorTextColour, FillColour(), TFontStyles{}};
-        if (style != nullptr) {
-            if (style->Foreground() != clNone)
-                look.Foreground = style->Foreground();
-            if (style->Background() != clNone)
-                look.Background = style->Background();
-            look.Style = style->Style();
-        }
-        return look;
-    }
-
     std::size_t ClassOf(const TLook& look) {
         for (std::size_t i = 0; i < looks_.size(); ++i)
             if (looks_[i] == look)
@@ -187,7 +145,6 @@ private:
         run.clear();
     }
 
-    TRuleHighlighter& highlighter_;
     std::string body_;
     std::vector<TLook> looks_;
 };
@@ -196,27 +153,30 @@ private:
 
 void WriteHtmlPage(TRuleHighlighter& highlighter, std::string_view text, std::string_view title,
                    TOutputSink& out) {
-    THtmlPainter painter(highlighter);
-    std::string displayed;
+    const TPaintPlanner planner(&highlighter, {kEditorTextColour, kEditorBackground},
+                                TEditorOptions{}.tabWidth);
+    THtmlPainter painter;
+    TLinePaint plan;
     std::int32_t index = 0;
     highlighter.ResetRangeState();
+    TRangeState state = highlighter.GetRangeState();
     SplitLines(text, [&](std::string_view line) {
-        const TRangeState state = highlighter.GetRangeState();
-        const std::string_view shown = DisplayedLine(line, displayed);
-        painter.PaintLine(shown, index);
+        planner.PlanLine(line, index, state, plan);
+        painter.AddLine(plan);
         // The states the editor keeps come from scanning the lines as they
         // are; painting an expanded line may end elsewhere.
-        if (shown.data() != line.data()) {
+        if (line.find('\t') != std::string_view::npos) {
             highlighter.SetRangeState(state);
             highlighter.StartLine(line, index);
             highlighter.ScanToLineEnd();
         }
+        state = highlighter.GetRangeState();
         ++index;
     });
 
     out << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" << TitleHtml(title)
         << "</title>\n<style>\n"
-        << "body{margin:0;background:" << CssColour(painter.FillColour()) << "}\n"
+        << "body{margin:0;background:" << CssColour(planner.FillColour()) << "}\n"
         << ".text{display:inline-block;min-width:100%;box-sizing:border-box;padding-left:2px;"
            "font:13px/16px \"Courier New\",monospace}\n"
         << ".text div{white-space:pre;min-height:16px}\n";

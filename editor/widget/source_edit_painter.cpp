@@ -37,15 +37,19 @@ void TSourceEditPainter::SetFonts(const QFont& textFont, const QFont& gutterFont
     gutterFont_ = gutterFont;
 }
 
-void TSourceEditPainter::Measure(TViewGeometry& view, const TCustomHighlighter* highlighter) const {
-    const QFontMetricsF plain(styledFonts_[0]);
+void TSourceEditPainter::Measure(TViewGeometry& view, const TCustomHighlighter* highlighter,
+                                 const QPaintDevice* device) const {
+    const auto metricsOf = [device](const QFont& font) {
+        return device ? QFontMetricsF(font, device) : QFontMetricsF(font);
+    };
+    const QFontMetricsF plain = metricsOf(styledFonts_[0]);
     qreal width = plain.horizontalAdvance(QLatin1Char('M'));
     qreal height = plain.height();
     qreal ascent = plain.ascent();
     const std::int32_t styleCount = highlighter ? highlighter->StyleCount() : 0;
     for (std::int32_t i = 0; i < styleCount; ++i) {
         if (const TTokenAttributes* style = highlighter->StyleAt(i)) {
-            const QFontMetricsF metrics(styledFonts_[style->Style().Bits()]);
+            const QFontMetricsF metrics = metricsOf(styledFonts_[style->Style().Bits()]);
             width = std::max(width, metrics.horizontalAdvance(QLatin1Char('M')));
             height = std::max(height, metrics.height());
             ascent = std::max(ascent, metrics.ascent());
@@ -56,52 +60,23 @@ void TSourceEditPainter::Measure(TViewGeometry& view, const TCustomHighlighter* 
     view.ascent = static_cast<int>(std::ceil(ascent));
 }
 
-QColor TSourceEditPainter::FillColour(const TCustomHighlighter* highlighter) const {
-    if (!highlighter)
-        return colours_.background;
-    const TTokenAttributes* whitespace = highlighter->DefaultStyle(4);
-    return whitespace ? ToQColor(whitespace->Background(), colours_.background)
-                      : colours_.background;
+TPaintPlanner TSourceEditPainter::Planner(const TEditorEngine& engine) const {
+    return TPaintPlanner(engine.Highlighter(),
+                         {ToTColor(colours_.text), ToTColor(colours_.background)},
+                         engine.Options().tabWidth);
 }
-
-namespace {
-
-TCustomHighlighter* ActiveHighlighter(const TEditorEngine& engine) {
-    TCustomHighlighter* highlighter = engine.Highlighter();
-    return highlighter && highlighter->Enabled() ? highlighter : nullptr;
-}
-
-// The fill below the last line is that of the range in which a line after the
-// last one would start, so it does not depend on which lines are on screen.
-QColor FillBelowText(const TSourceEditPainter& painter, const TEditorEngine& engine) {
-    TCustomHighlighter* highlighter = ActiveHighlighter(engine);
-    if (!highlighter)
-        return painter.FillColour(nullptr);
-    const TDocument& document = engine.Document();
-    const std::int32_t last = document.Count() - 1;
-    if (last < 0) {
-        highlighter->ResetRangeState();
-    } else {
-        highlighter->SetRangeState(document.State(last));
-        const std::string display = engine.ExpandTabs(document.Line(last));
-        highlighter->StartLine(display, last);
-        highlighter->ScanToLineEnd();
-    }
-    return painter.FillColour(highlighter);
-}
-
-} // namespace
 
 void TSourceEditPainter::Paint(QPainter& painter, const QRect& area, const TEditorEngine& engine,
                                const TViewGeometry& view, const TCaretLook& caret) const {
     PaintGutter(painter, area, engine, view);
 
     const TDocument& document = engine.Document();
+    const TPaintPlanner planner = Planner(engine);
     const std::int32_t firstLine = std::max(view.topLine, view.LineAt(area.top()));
     const std::int32_t lastLine = std::min(document.Count() - 1, view.LineAt(area.bottom()));
     std::optional<QColor> fillAfterLast;
     for (std::int32_t line = firstLine; line <= lastLine; ++line) {
-        const QColor fill = PaintLine(painter, engine, view, line);
+        const QColor fill = PaintLine(painter, engine, planner, view, line);
         if (line == document.Count() - 1)
             fillAfterLast = fill;
     }
@@ -111,7 +86,8 @@ void TSourceEditPainter::Paint(QPainter& painter, const QRect& area, const TEdit
         const QRect below(TViewGeometry::kGutterWidth, std::max(textBottom, area.top()),
                           view.viewportSize.width() - TViewGeometry::kGutterWidth,
                           area.bottom() - std::max(textBottom, area.top()) + 1);
-        painter.fillRect(below, fillAfterLast ? *fillAfterLast : FillBelowText(*this, engine));
+        painter.fillRect(below, fillAfterLast ? *fillAfterLast
+                                              : ToQColor(planner.FillBelow(document), Qt::black));
     }
 
     const qreal edgeX = view.ColumnX(TViewGeometry::kRightEdgeColumn);
@@ -174,55 +150,49 @@ void TSourceEditPainter::PaintLineMarks(QPainter& painter, const TEditorEngine& 
 }
 
 QColor TSourceEditPainter::PaintLine(QPainter& painter, const TEditorEngine& engine,
-                                     const TViewGeometry& view, std::int32_t line) const {
+                                     const TPaintPlanner& planner, const TViewGeometry& view,
+                                     std::int32_t line) const {
     const TDocument& document = engine.Document();
-    const std::string display = engine.ExpandTabs(document.Line(line));
-    const TLineContext context{view, view.LineY(line), engine.SelectionOnLine(line),
-                               view.leftColumn, view.leftColumn + view.FullColumns() + 1};
-    const QRect textArea(TViewGeometry::TextLeft(), context.y,
+    planner.PlanLine(document.Line(line), line, document.State(line), plan_);
+    const std::optional<TLineSelection> selection = engine.SelectionOnLine(line);
+    const int y = view.LineY(line);
+    const QRect textArea(TViewGeometry::TextLeft(), y,
                          view.viewportSize.width() - TViewGeometry::TextLeft(), view.lineHeight);
     painter.save();
     painter.setClipRect(textArea);
 
-    QColor endFill = colours_.background;
-    if (TCustomHighlighter* highlighter = ActiveHighlighter(engine)) {
-        highlighter->SetRangeState(document.State(line));
-        highlighter->StartLine(display, line);
-        while (!highlighter->AtLineEnd()) {
-            const std::int32_t start = highlighter->TokenStart();
-            const std::string_view text = highlighter->TokenText();
-            const auto end = start + static_cast<std::int32_t>(text.size());
-            if (!text.empty() && end > context.firstColumn && start < context.lastColumn) {
-                const TTokenPaintStyle style =
-                    PaintStyleOf(highlighter->TokenStyle(), colours_.text, FillColour(highlighter));
-                PaintRun(painter, context, start, text, style.foreground, style.background,
-                         style.styles);
-            }
-            highlighter->NextToken();
-        }
-        endFill = FillColour(highlighter);
-    } else {
-        PaintRun(painter, context, 0, display, colours_.text, colours_.background, TFontStyles{});
-    }
-
-    const auto length = static_cast<std::int32_t>(display.size());
+    PaintRuns(painter, view, y, plan_, view.leftColumn, view.leftColumn + view.FullColumns() + 1,
+              selection);
+    const QColor endFill = ToQColor(plan_.endFill, colours_.background);
+    const auto length = static_cast<std::int32_t>(plan_.text.size());
     const qreal endX = std::max<qreal>(view.ColumnX(length), TViewGeometry::TextLeft());
-    painter.fillRect(QRectF(endX, context.y, textArea.right() + 1 - endX, view.lineHeight),
-                     endFill);
-    if (context.selection) {
-        const std::int32_t from = std::max(context.selection->from, length);
-        const std::int32_t to =
-            std::max(context.selection->to, from) + (context.selection->throughLineEnd ? 1 : 0);
+    painter.fillRect(QRectF(endX, y, textArea.right() + 1 - endX, view.lineHeight), endFill);
+    if (selection) {
+        const std::int32_t from = std::max(selection->from, length);
+        const std::int32_t to = std::max(selection->to, from) + (selection->throughLineEnd ? 1 : 0);
         if (to > from)
-            painter.fillRect(QRectF(view.ColumnX(from), context.y, (to - from) * view.charWidth,
-                                    view.lineHeight),
-                             colours_.selectionBackground);
+            painter.fillRect(
+                QRectF(view.ColumnX(from), y, (to - from) * view.charWidth, view.lineHeight),
+                colours_.selectionBackground);
     }
     painter.restore();
     painter.fillRect(
-        QRect(TViewGeometry::kGutterWidth, context.y, TViewGeometry::kMarginWidth, view.lineHeight),
+        QRect(TViewGeometry::kGutterWidth, y, TViewGeometry::kMarginWidth, view.lineHeight),
         endFill);
     return endFill;
+}
+
+void TSourceEditPainter::PaintRuns(QPainter& painter, const TViewGeometry& view, int y,
+                                   const TLinePaint& plan, std::int32_t first, std::int32_t last,
+                                   const std::optional<TLineSelection>& selection) const {
+    const TLineContext context{view, y, selection, first, last};
+    for (const TPaintRun& run : plan.runs) {
+        if (run.start + run.length <= first || run.start >= last)
+            continue;
+        PaintRun(painter, context, run.start, plan.RunText(run),
+                 ToQColor(run.foreground, colours_.text),
+                 ToQColor(run.background, colours_.background), run.styles);
+    }
 }
 
 void TSourceEditPainter::PaintRun(QPainter& painter, const TLineContext& context,

@@ -3,6 +3,7 @@
 #include "widget/view_geometry.h"
 
 #include "core/editor_engine.h"
+#include "core/paint_plan.h"
 
 #include <QColor>
 #include <QFont>
@@ -46,15 +47,22 @@ public:
     const QFont& TextFont() const { return styledFonts_[0]; }
 
     /// The geometry's cell size for the text font and the highlighter's
-    /// registered styles (the widest of them).
-    void Measure(TViewGeometry& view, const TCustomHighlighter* highlighter) const;
+    /// registered styles (the widest of them), on `device` (the screen when none).
+    void Measure(TViewGeometry& view, const TCustomHighlighter* highlighter,
+                 const QPaintDevice* device = nullptr) const;
+
+    /// The planner of this painter's colours for the engine's highlighter.
+    TPaintPlanner Planner(const TEditorEngine& engine) const;
 
     void Paint(QPainter& painter, const QRect& area, const TEditorEngine& engine,
                const TViewGeometry& view, const TCaretLook& caret) const;
 
-    /// The fill colour: the background of the highlighter's whitespace record
-    /// in its current range, or the editor's own background.
-    QColor FillColour(const TCustomHighlighter* highlighter) const;
+    /// Paints the runs of `plan` that meet the display columns `first` to
+    /// before `last`, in the row at `y` of `view`; a selected part in the
+    /// selection's colours.
+    void PaintRuns(QPainter& painter, const TViewGeometry& view, int y, const TLinePaint& plan,
+                   std::int32_t first, std::int32_t last,
+                   const std::optional<TLineSelection>& selection = std::nullopt) const;
 
 private:
     struct TLineContext;
@@ -64,8 +72,8 @@ private:
     void PaintLineMarks(QPainter& painter, const TEditorEngine& engine,
                         const TViewGeometry& view) const;
     /// Paints one line and returns the fill colour in force after it.
-    QColor PaintLine(QPainter& painter, const TEditorEngine& engine, const TViewGeometry& view,
-                     std::int32_t line) const;
+    QColor PaintLine(QPainter& painter, const TEditorEngine& engine, const TPaintPlanner& planner,
+                     const TViewGeometry& view, std::int32_t line) const;
     void PaintRun(QPainter& painter, const TLineContext& context, std::int32_t start,
                   std::string_view text, const QColor& foreground, const QColor& background,
                   TFontStyles styles) const;
@@ -78,6 +86,7 @@ private:
     TEditorColours colours_;
     std::array<QFont, 16> styledFonts_; // by font-style bits
     QFont gutterFont_;
+    mutable TLinePaint plan_; // one line's plan, its storage kept between lines
 };
 
 } // namespace quorvel

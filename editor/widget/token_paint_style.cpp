@@ -10,6 +10,13 @@ QColor ToQColor(TColor colour, const QColor& fallback) {
                   static_cast<int>((bits >> 16) & 0xFF));
 }
 
+TColor ToTColor(const QColor& colour) {
+    const QColor rgb = colour.toRgb();
+    return static_cast<TColor>(static_cast<std::uint32_t>(rgb.red()) |
+                               static_cast<std::uint32_t>(rgb.green()) << 8 |
+                               static_cast<std::uint32_t>(rgb.blue()) << 16);
+}
+
 QFont FontWithStyles(const QFont& baseFont, TFontStyles styles) {
     QFont font = baseFont;
     font.setBold(styles.Has(TFontStyle::fsBold));
@@ -17,14 +24,6 @@ QFont FontWithStyles(const QFont& baseFont, TFontStyles styles) {
     font.setUnderline(styles.Has(TFontStyle::fsUnderline));
     font.setStrikeOut(styles.Has(TFontStyle::fsStrikeOut));
     return font;
-}
-
-TTokenPaintStyle PaintStyleOf(const TTokenAttributes* style, const QColor& textColour,
-                              const QColor& fillColour) {
-    if (!style)
-        return {textColour, fillColour, TFontStyles{}};
-    return {ToQColor(style->Foreground(), textColour), ToQColor(style->Background(), fillColour),
-            style->Style()};
 }
 
 } // namespace quorvel

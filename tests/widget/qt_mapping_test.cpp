@@ -45,22 +45,16 @@ private slots:
         QCOMPARE(ToQColor(0x0000FF, Qt::black), QColor(255, 0, 0));
         QCOMPARE(ToQColor(0x123456, Qt::black), QColor(0x56, 0x34, 0x12));
         QCOMPARE(ToQColor(clNone, Qt::magenta), QColor(Qt::magenta));
+        QCOMPARE(ToTColor(QColor(0x56, 0x34, 0x12)), TColor{0x123456});
+        QCOMPARE(ToTColor(QColor(160, 160, 164)), TColor{0xA4A0A0});
     }
 
-    void styleRecordResolvesNoneColours() {
-        TTokenAttributes record("Key");
-        record.SetForeground(0xFF0000);
-        record.SetStyle(TFontStyles(0b0101)); // bold, underline
-        const TTokenPaintStyle style = PaintStyleOf(&record, Qt::black, Qt::gray);
-        QCOMPARE(style.foreground, QColor(0, 0, 255));
-        QCOMPARE(style.background, QColor(Qt::gray));
-        const QFont font = FontWithStyles(QFont("Monospace"), style.styles);
+    void fontStylesReachTheFont() {
+        const QFont font = FontWithStyles(QFont("Monospace"), TFontStyles(0b0101));
         QVERIFY(font.bold());
         QVERIFY(!font.italic());
         QVERIFY(font.underline());
-        const TTokenPaintStyle plain = PaintStyleOf(nullptr, Qt::black, Qt::gray);
-        QCOMPARE(plain.foreground, QColor(Qt::black));
-        QCOMPARE(plain.background, QColor(Qt::gray));
+        QVERIFY(!font.strikeOut());
     }
 
     void keysTranslateToTableCodes_data() {

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "custom_highlighter.h"
+#include "document.h"
+#include "token_attributes.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel {
+
+/// The painter's own colours, which stand where a style says "none".
+struct TPaintColours {
+    TColor text = 0x000000;
+    TColor background = 0xFFFFFF;
+};
+
+/// A stretch of a displayed line in one look, its colours resolved.
+struct TPaintRun {
+    std::int32_t start = 0; ///< display column
+    std::int32_t length = 0;
+    TColor foreground = 0;
+    TColor background = 0;
+    TFontStyles styles;
+};
+
+/// A line as it is painted: its text with tabs expanded, one run per token in
+/// column order, and the colour that fills the row behind the line's end.
+struct TLinePaint {
+    std::string text;
+    std::vector<TPaintRun> runs;
+    TColor endFill = 0;
+
+    std::string_view RunText(const TPaintRun& run) const {
+        return std::string_view(text).substr(static_cast<std::size_t>(run.start),
+                                             static_cast<std::size_t>(run.length));
+    }
+};
+
+/// Decides how lines look wherever they are painted: on screen, on paper or
+/// in a page. Screen and print differ only in the colours handed in here, so
+/// a change to the colour rules reaches all of them.
+class TPaintPlanner {
+public:
+    /// Without a highlighter, or with a disabled one, the text is plain.
+    TPaintPlanner(TCustomHighlighter* highlighter, const TPaintColours& colours,
+                  std::int32_t tabWidth);
+
+    /// Plans `line` (as stored, with its tabs), which starts in `state`;
+    /// `plan`'s storage is reused. The highlighter is left behind the end of
+    /// the displayed line.
+    void PlanLine(std::string_view line, std::int32_t index, TRangeState state,
+                  TLinePaint& plan) const;
+
+    /// The fill colour in the highlighter's current range: the background of
+    /// its whitespace style, or the painter's own.
+    TColor FillColour() const;
+
+    /// The fill below the last line: that of the range in which a line after
+    /// it would start, so it does not depend on which lines were painted.
+    TColor FillBelow(const TDocument& document) const;
+
+    const TPaintColours& Colours() const { return colours_; }
+
+private:
+    TCustomHighlighter* highlighter_; // none when absent or disabled
+    TPaintColours colours_;
+    std::int32_t tabWidth_;
+};
+
+} // namespace quorvel
