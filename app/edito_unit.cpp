@@ -1,9 +1,12 @@
 #include "edito_unit.h"
 
+#include "about_box.h"
 #include "application_windows.h"
 #include "assembler_controller.h"
 #include "confirmation.h"
+#include "document_printing.h"
 #include "error_box.h"
+#include "file_drop.h"
 #include "file_replace.h"
 #include "key_router.h"
 #include "message_pane.h"
@@ -24,6 +27,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QStringList>
 #include <QToolBar>
@@ -106,6 +110,7 @@ Tassembler_editor::Tassembler_editor() : QMainWindow(nullptr) {
     CreateAssembler();
 
     SE_asmText->installEventFilter(new TKeyRouter(*MainMenu1, ActionList1, this));
+    installEventFilter(new TFileDropOpener(*this, [this](const QString& file) { OpenFile(file); }));
 
     connect(SE_asmText, &TSourceEdit::StateChanged, this, &Tassembler_editor::UpdateActionStates);
     UpdateActionStates();
@@ -244,10 +249,15 @@ void Tassembler_editor::CreateMainMenu() {
 
     Info1 = AddMenu(*MainMenu1, QStringLiteral("Info1"), QStringLiteral("&Info"));
     Info2 = AddEntry(*Info1, QStringLiteral("Info2"), QStringLiteral("&Info"));
+    UeberQt1 = AddEntry(*Info1, QStringLiteral("UeberQt1"), QStringLiteral("Über &Qt"));
 
     OnTriggered(*Neu1, *this, [this] { Neu1Click(); });
     OnTriggered(*ffnen1, *this, [this] { ffnen1Click(); });
     OnTriggered(*MM_Speichern, *this, [this] { MM_SpeichernClick(); });
+    OnTriggered(*Speichernunter1, *this, [this] { Speichernunter1Click(); });
+    OnTriggered(*Drucken1, *this, [this] { Drucken1Click(); });
+    OnTriggered(*Info2, *this, [this] { Info2Click(); });
+    OnTriggered(*UeberQt1, *this, [this] { UeberQt1Click(); });
     OnTriggered(*Beenden1, *this, [this] { Beenden1Click(); });
     OnTriggered(*Rckgngig1, *this, [this] { Rckgngig1Click(); });
     OnTriggered(*Ausschneiden1, *this, [this] { Ausschneiden1Click(); });
@@ -417,19 +427,48 @@ void Tassembler_editor::SE_asmTextKeyDown(std::uint16_t& key, TShiftState shift)
     panel.setText(panel.text() == kInsert ? kOverwrite : kInsert);
 }
 
+void Tassembler_editor::Drucken1Click() {
+    PrintDocument(*this, *SE_asmText, documentFile_);
+}
+
+void Tassembler_editor::Info2Click() {
+    ShowAboutBox(this);
+}
+
+void Tassembler_editor::UeberQt1Click() {
+    QMessageBox::aboutQt(this, QStringLiteral("Über Qt"));
+}
+
 void Tassembler_editor::Konstante1Click() {
     neu_konstante->ShowNonModal();
 }
 
 bool Tassembler_editor::SaveDocument() {
-    SetFileFilters(*SD_Speichern);
     if (documentFile_.isEmpty()) {
-        if (SD_Speichern->exec() != QDialog::Accepted)
+        documentFile_ = AskSaveName();
+        if (documentFile_.isEmpty())
             return false;
-        documentFile_ = SD_Speichern->selectedFiles().value(0);
     }
     ReplaceFileContent(documentFile_, SE_asmText->SavedBytes());
     return true;
+}
+
+bool Tassembler_editor::SaveDocumentAs() {
+    const QString fileName = AskSaveName();
+    if (fileName.isEmpty())
+        return false;
+    ReplaceFileContent(fileName, SE_asmText->SavedBytes());
+    documentFile_ = fileName;
+    return true;
+}
+
+QString Tassembler_editor::AskSaveName() {
+    SetFileFilters(*SD_Speichern);
+    if (!documentFile_.isEmpty())
+        SD_Speichern->selectFile(documentFile_);
+    if (SD_Speichern->exec() != QDialog::Accepted)
+        return {};
+    return SD_Speichern->selectedFiles().value(0);
 }
 
 void Tassembler_editor::LoadDocument() {
@@ -449,6 +488,12 @@ void Tassembler_editor::OpenDocument() {
         Confirm(this, QStringLiteral("Wollen Sie ihre Arbeit vorher speichern?")))
         SaveDocument();
     LoadDocument();
+}
+
+void Tassembler_editor::OpenFile(const QString& fileName) {
+    // Without an open dialog to cancel, a save that did not happen must keep
+    // the text, as for a message's file.
+    ShowingErrors([&] { OpenMessageFile(fileName); });
 }
 
 void Tassembler_editor::NewDocument() {

@@ -41,6 +41,11 @@ public:
     /// The constant dialog reaches the window through this.
     TConstantTarget& ConstantTarget() { return *this; }
 
+    /// Opens `fileName` as "Ö&ffnen" does once its dialog is answered: the
+    /// unsaved-changes prompt first, then the file; errors in the error box.
+    /// A save asked for there and not done keeps the text and opens nothing.
+    void OpenFile(const QString& fileName);
+
     TSourceEdit* SE_asmText;
     std::unique_ptr<TRuleHighlighter> RuleHighlighter1;
 
@@ -72,6 +77,7 @@ public:
     QAction* VorigeMeldung1;
     QMenu* Info1;
     QAction* Info2;
+    QAction* UeberQt1;
 
     QMenu* PopupMenu1;
     QAction* Konstante1;
@@ -132,6 +138,10 @@ private:
     void oeffnenExecute() { OpenDocument(); }
     void MM_SpeichernClick() { SaveDocument(); }
     void speichernExecute() { SaveDocument(); }
+    void Speichernunter1Click() { SaveDocumentAs(); }
+    void Drucken1Click();
+    void Info2Click();
+    void UeberQt1Click();
     void Beenden1Click() { close(); }
     void FormClose(QCloseEvent& event);
     void Rckgngig1Click();
@@ -148,6 +158,11 @@ private:
     // Operations.
     /// Returns whether the document was written.
     bool SaveDocument();
+    /// Asks for a name and writes there; only a written file becomes the
+    /// document's file. Returns whether the document was written.
+    bool SaveDocumentAs();
+    /// The name confirmed in the save dialog, or an empty text on cancel.
+    QString AskSaveName();
     void LoadDocument();
     void LoadFile(const QString& fileName);
     void OpenDocument();

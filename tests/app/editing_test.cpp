@@ -158,8 +158,15 @@ private slots:
         QFETCH(int, modifiers);
         window().ExpertenModus1->trigger();
         editor().AppendLine("ab");
-        QTest::keyClick(&editor(), static_cast<Qt::Key>(key),
-                        static_cast<Qt::KeyboardModifiers>(modifiers));
+        {
+            TModalGuard closesWhatTheEntryOpens;
+            QTest::keyClick(&editor(), static_cast<Qt::Key>(key),
+                            static_cast<Qt::KeyboardModifiers>(modifiers));
+            // The offscreen platform does not activate the window again when
+            // a dialog that the entry opened is closed; a desktop does.
+            if (closesWhatTheEntryOpens.Shown() > 0)
+                QApplication::setActiveWindow(&window());
+        }
         QVERIFY(keyDowns_.empty());
         QCOMPARE(Text(), std::string("ab"));
         QCOMPARE(QApplication::focusWidget(), &editor());

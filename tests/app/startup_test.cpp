@@ -88,7 +88,7 @@ private slots:
                  (QStringList{"&Rückgängig", "-", "&Ausschneiden", "&Kopieren", "&Einfügen", "-",
                               "&Suchen", "Alles &markieren", "-"}));
         QCOMPARE(EntryTexts(*window.Ansicht1), (QStringList{"Experten-Modus", "Easy-Modus"}));
-        QCOMPARE(EntryTexts(*window.Info1), QStringList{"&Info"});
+        QCOMPARE(EntryTexts(*window.Info1), (QStringList{"&Info", "Über &Qt"}));
         QCOMPARE(EntryTexts(*window.PopupMenu1), QStringList{"Konstante"});
         QCOMPARE(window.Ansicht1->defaultAction(), window.EasyModus1);
 
@@ -111,6 +111,7 @@ private slots:
             {window.ExpertenModus1, {}},
             {window.EasyModus1, {}},
             {window.Info2, {}},
+            {window.UeberQt1, {}},
         };
         for (const auto& [entry, shortcut] : shortcuts) {
             QCOMPARE(entry->shortcut(), shortcut);
@@ -190,8 +191,7 @@ private slots:
         window.show();
         window.SE_asmText->AppendLine("text");
         test::TModalGuard guard;
-        for (QAction* entry :
-             {window.Speichernunter1, window.Drucken1, window.Suchen1, window.Info2})
+        for (QAction* entry : {window.Suchen1})
             entry->trigger();
         QCOMPARE(guard.Shown(), 0);
         QCOMPARE(window.SE_asmText->LineCount(), 1);

@@ -1,0 +1,233 @@
+// "Speichern &unter", files opened from outside (the command line's file,
+// files dropped from the file manager) and the "&Info" entries.
+#include "gui_test_support.h"
+
+#include "app/about_box.h"
+#include "app/edito_unit.h"
+#include "app/program_version.h"
+#include "widget/source_edit.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QUrl>
+
+#include <memory>
+
+using namespace quorvel;
+using namespace quorvel::test;
+
+namespace {
+
+const QString kOpenQuestion = QStringLiteral("Wollen Sie ihre Arbeit vorher speichern?");
+
+/// Drags `data` onto the middle of `widget` and drops it there; returns
+/// whether the drag was accepted.
+bool DragAndDrop(QWidget& widget, const QMimeData& data) {
+    const QPoint middle = widget.rect().center();
+    QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &drop);
+    return drop.isAccepted();
+}
+
+std::unique_ptr<QMimeData> FileData(const QString& fileName) {
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls({QUrl::fromLocalFile(fileName)});
+    return data;
+}
+
+} // namespace
+
+class FileCommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        files_ = std::make_unique<TScratchFolder>();
+        windows_ = std::make_unique<TApplicationWindows>();
+        window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+    }
+    void cleanup() {
+        windows_.reset();
+        files_.reset();
+    }
+
+    void SaveAsWritesTheNewFileAndSaveFollowsIt() {
+        files().Write("old.asm", "old\n");
+        window().OpenFile(files().File("old.asm"));
+        editor().AppendLine("more");
+
+        QFileDialog* shown = nullptr;
+        QString preselected;
+        WhenModal([&](QWidget& modal) {
+            shown = qobject_cast<QFileDialog*>(&modal);
+            preselected = shown->selectedFiles().value(0);
+            AcceptFileDialog(modal, files().File("new.asm"));
+        });
+        window().Speichernunter1->trigger();
+        // The save dialog of "&Speichern", with its filter and options.
+        QCOMPARE(shown, window().SD_Speichern);
+        QCOMPARE(shown->selectedNameFilter(), QStringLiteral("Assembler (*.asm)"));
+        QCOMPARE(preselected, files().File("old.asm"));
+        QCOMPARE(files().Read("new.asm"), std::string("old\nmore\n"));
+        QCOMPARE(files().Read("old.asm"), std::string("old\n"));
+
+        editor().AppendLine("last");
+        TModalGuard silent;
+        window().MM_Speichern->trigger();
+        QCOMPARE(silent.Shown(), 0);
+        QCOMPARE(files().Read("new.asm"), std::string("old\nmore\nlast\n"));
+        QCOMPARE(files().Read("old.asm"), std::string("old\n"));
+    }
+
+    void SaveAsOfANewDocumentAddsTheDefaultSuffix() {
+        editor().AppendLine("x");
+        AnswerFileDialog(files().File("prog"));
+        window().Speichernunter1->trigger();
+        QCOMPARE(files().Read("prog.txt"), std::string("x\r\n"));
+    }
+
+    void CancelledSaveAsChangesNothing() {
+        files().Write("doc.asm", "doc\n");
+        window().OpenFile(files().File("doc.asm"));
+        Modify();
+        const std::string text = Text();
+        AnswerFileDialog({});
+        window().Speichernunter1->trigger();
+        QCOMPARE(Text(), text);
+        QVERIFY(editor().Modified());
+        QCOMPARE(files().Read("doc.asm"), std::string("doc\n"));
+        QCOMPARE(QDir(files().File({})).entryList(QDir::Files), QStringList{"doc.asm"});
+
+        // "&Speichern" still writes to the loaded file.
+        TModalGuard silent;
+        window().MM_Speichern->trigger();
+        QCOMPARE(silent.Shown(), 0);
+        QCOMPARE(files().Read("doc.asm"), text + "\n");
+    }
+
+    void FailedSaveAsKeepsTextFlagAndTheOldTarget() {
+        files().Write("doc.asm", "doc\n");
+        window().OpenFile(files().File("doc.asm"));
+        Modify();
+        const std::string text = Text();
+        const QString unreachable = files().File("gone/doc.asm");
+        TShownBox error;
+        WhenModal([&](QWidget& dialog) {
+            AnswerBox({}, &error);
+            AcceptFileDialog(dialog, unreachable);
+        });
+        window().Speichernunter1->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return !error.text.isEmpty(); }));
+        QCOMPARE(error.text,
+                 QStringLiteral("Datei %1 kann nicht erstellt werden").arg(unreachable));
+        QCOMPARE(error.icon, static_cast<int>(QMessageBox::Critical));
+        QCOMPARE(Text(), text);
+        QVERIFY(editor().Modified());
+
+        TModalGuard silent;
+        window().MM_Speichern->trigger();
+        QCOMPARE(silent.Shown(), 0);
+        QCOMPARE(files().Read("doc.asm"), text + "\n");
+    }
+
+    void OpeningAFileFromOutsideLoadsItAsOpenDoes() {
+        files().Write("in.asm", std::string("x\0y\n\xff", 5));
+        {
+            TModalGuard silent;
+            window().OpenFile(files().File("in.asm"));
+            QCOMPARE(silent.Shown(), 0);
+        }
+        QCOMPARE(Text(), std::string("x\ny\n\xff"));
+        QVERIFY(!editor().Modified());
+        window().MM_Speichern->trigger();
+        QCOMPARE(files().Read("in.asm"), std::string("x\ny\n\xff\n"));
+    }
+
+    void AFileThatCannotBeOpenedShowsTheBoxAndLeavesTheDocumentEmpty() {
+        const QString missing = files().File("missing.asm");
+        TShownBox error;
+        AnswerBox({}, &error);
+        window().OpenFile(missing);
+        QCOMPARE(error.text, QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(missing));
+        QCOMPARE(editor().LineCount(), 0);
+        QVERIFY(window().isVisible());
+    }
+
+    void DroppingAFileOpensItAfterThePromptOfOpen() {
+        files().Write("dropped.asm", "dropped\n");
+        Modify();
+        TShownBox prompt;
+        AnswerBox(QStringLiteral("&Nein"), &prompt);
+        QVERIFY(DragAndDrop(*editor().viewport(), *FileData(files().File("dropped.asm"))));
+        QVERIFY(QTest::qWaitFor([this] { return Text() == "dropped"; }));
+        QCOMPARE(prompt.text, kOpenQuestion);
+
+        // "&Speichern" now writes to the dropped file.
+        editor().AppendLine("more");
+        window().MM_Speichern->trigger();
+        QCOMPARE(files().Read("dropped.asm"), std::string("dropped\nmore\n"));
+    }
+
+    void DroppedTextIsNotTakenByTheWindow() {
+        editor().AppendLine("kept");
+        QMimeData text;
+        text.setText(QStringLiteral("dropped text"));
+        QMimeData remote;
+        remote.setUrls({QUrl(QStringLiteral("https://example.invalid/a.asm"))});
+        TModalGuard silent;
+        QVERIFY(!DragAndDrop(*editor().viewport(), text));
+        QVERIFY(!DragAndDrop(*editor().viewport(), remote));
+        QTest::qWait(20);
+        QCOMPARE(silent.Shown(), 0);
+        QCOMPARE(Text(), std::string("kept"));
+    }
+
+    void InfoShowsTheAboutBox() {
+        TShownBox about;
+        AnswerBox({}, &about);
+        window().Info2->trigger();
+        QCOMPARE(about.title, QStringLiteral("Über Quorvel"));
+        for (const QString& part :
+             {QStringLiteral("Quorvel %1").arg(QLatin1String(ProgramVersion())),
+              QStringLiteral("Qt %1").arg(QLatin1String(qVersion())), QStringLiteral("LGPL")})
+            QVERIFY2(about.text.contains(part), qPrintable(part));
+        QCOMPARE(about.text, AboutText());
+        QVERIFY(QString::fromLatin1(ProgramVersion()).contains(QRegularExpression("^\\d+\\.\\d+")));
+
+        bool aboutQt = false;
+        WhenModal([&aboutQt](QWidget& modal) {
+            aboutQt = modal.windowTitle() == QStringLiteral("Über Qt");
+            modal.close();
+        });
+        window().UeberQt1->trigger();
+        QVERIFY(aboutQt);
+    }
+
+private:
+    Tassembler_editor& window() { return windows_->MainWindow(); }
+    TSourceEdit& editor() { return *window().SE_asmText; }
+    const TScratchFolder& files() const { return *files_; }
+
+    /// Types into the document, which sets the modified flag.
+    void Modify() {
+        window().ExpertenModus1->trigger();
+        QTest::keyClicks(&editor(), "abc");
+        QVERIFY(editor().Modified());
+    }
+
+    std::string Text() { return editor().Engine().Text(); }
+
+    std::unique_ptr<TApplicationWindows> windows_;
+    std::unique_ptr<TScratchFolder> files_;
+};
+
+QUORVEL_GUI_TEST_MAIN(FileCommandsTest)
+#include "file_commands_test.moc"
