@@ -27,8 +27,9 @@ public:
 
     /// At least one: an empty document prints a page with its header.
     int PageCount() const { return static_cast<int>(pages_.size()); }
-    /// Display columns per printed row.
+    /// Display columns per printed row, and rows of text per page.
     std::int32_t Columns() const { return columns_; }
+    std::int32_t RowsPerPage() const { return rowsPerPage_; }
 
     /// Paints page `index` (from 0) with `painter`, which is active on a
     /// device of the laid-out size.

@@ -157,10 +157,11 @@ private slots:
     }
 
     void LongLinesWrapAndTabsExpandAsOnScreen() {
-        const std::string longLine = std::string(300, 'x') + "ENDE";
-        window().SE_asmText->AppendLine(longLine);
+        // Longer than a page holds: it goes on over the page break.
+        const std::string longLine = std::string(12000, 'x') + "ENDE";
         window().SE_asmText->AppendLine("adc");
         window().SE_asmText->AppendLine("\tldi");
+        window().SE_asmText->AppendLine(longLine);
         const QString pdf = files().File("wrapped.pdf");
         AnswerPrintDialog(pdf);
         window().Drucken1->trigger();
@@ -168,6 +169,7 @@ private slots:
         const QString text =
             QString::fromUtf8(Run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
         QVERIFY(text.contains(QStringLiteral("Unbenannt")));
+        QVERIFY(text.contains(QStringLiteral("Seite 2 von")));
         QVERIFY(text.contains(QStringLiteral("ENDE")));
         QString joined;
         int widest = 0;
