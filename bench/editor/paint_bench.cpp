@@ -4,11 +4,15 @@
 
 #include "highlighter/rule_highlighter.h"
 #include "rules/avr_rules.h"
+#include "widget/page_printer.h"
 #include "widget/source_edit.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPdfWriter>
 
 #include <benchmark/benchmark.h>
 
@@ -56,6 +60,34 @@ public:
         }
     }
 
+    // Printing: laying the whole text out on A4 pages, which happens before
+    // the progress shows, and painting one page, the longest the window
+    // waits between two looks at its events.
+    void LayOutPages(benchmark::State& state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter device(&buffer);
+        device.setResolution(1200);
+        for (auto _ : state) {
+            const TPagePrinter pages(edit_.Engine(), QStringLiteral("big.asm"), device);
+            benchmark::DoNotOptimize(pages.PageCount());
+        }
+    }
+    void PrintPage(benchmark::State& state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter device(&buffer);
+        device.setResolution(1200);
+        const TPagePrinter pages(edit_.Engine(), QStringLiteral("big.asm"), device);
+        QPainter painter(&device);
+        int page = pages.PageCount() / 2;
+        for (auto _ : state) {
+            pages.PaintPage(painter, page++ % pages.PageCount());
+            device.newPage();
+        }
+        state.counters["pages"] = pages.PageCount();
+    }
+
 private:
     TRuleHighlighter highlighter_;
     TSourceEdit edit_;
@@ -80,6 +112,12 @@ int main(int argc, char** argv) {
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_JumpToEndAndPaint", [&](benchmark::State& state) {
         paint.JumpToEndAndPaint(state);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_LayOutPages", [&](benchmark::State& state) {
+        paint.LayOutPages(state);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_PrintPage", [&](benchmark::State& state) {
+        paint.PrintPage(state);
     })->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
