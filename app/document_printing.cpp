@@ -1,5 +1,7 @@
 #include "document_printing.h"
 
+#include "file_replace.h"
+
 #include "widget/page_printer.h"
 #include "widget/source_edit.h"
 
@@ -10,7 +12,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <stdexcept>
@@ -22,11 +23,6 @@ namespace {
 
 // From this many pages on, printing shows its progress and can be cancelled.
 constexpr int kLongDocumentPages = 10;
-
-std::runtime_error CannotCreate(const QString& fileName) {
-    return std::runtime_error("Datei " + QDir::toNativeSeparators(fileName).toStdString() +
-                              " kann nicht erstellt werden");
-}
 
 /// The pages the dialog asked for, from 0: all, or the range typed in.
 std::pair<int, int> ChosenPages(const QPrinter& printer, int pageCount) {
@@ -73,24 +69,14 @@ bool PaintPages(QWidget& parent, const TSourceEdit& editor, const QString& title
 
 void PrintToPdf(QWidget& parent, const TSourceEdit& editor, const QString& title,
                 const QPrinter& printer) {
-    const QString fileName = printer.outputFileName();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw CannotCreate(fileName);
-    bool complete = false;
-    {
+    ReplaceFile(printer.outputFileName(), [&](QIODevice& file) {
         QPdfWriter writer(&file);
         writer.setPageLayout(printer.pageLayout());
         writer.setResolution(printer.resolution());
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Quorvel"));
-        complete = PaintPages(parent, editor, title, printer, writer);
-    }
-    // Not committed, the temporary file goes and an older file stays as it was.
-    if (!complete)
-        return;
-    if (!file.commit())
-        throw std::runtime_error(file.errorString().toStdString());
+        return PaintPages(parent, editor, title, printer, writer);
+    });
 }
 
 } // namespace
@@ -107,8 +93,6 @@ void PrintDocument(QWidget& parent, const TSourceEdit& editor, const QString& fi
         return;
 
     if (printer.outputFormat() == QPrinter::PdfFormat) {
-        if (printer.outputFileName().isEmpty())
-            throw CannotCreate(printer.outputFileName());
         PrintToPdf(parent, editor, title, printer);
         return;
     }

@@ -26,19 +26,23 @@ using namespace quorvel::test;
 
 namespace {
 
-/// Answers the print dialog: printing to the PDF file `fileName`.
+/// Chooses printing to the PDF file `fileName` in the shown print dialog and
+/// accepts it.
+void AcceptPrintDialog(QWidget& modal, const QString& fileName) {
+    auto* const dialog = qobject_cast<QPrintDialog*>(&modal);
+    QVERIFY2(dialog != nullptr, "expected the print dialog");
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Drucken"));
+    auto* const printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+    auto* const name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+    QVERIFY(printers != nullptr && name != nullptr);
+    printers->setCurrentIndex(printers->findText(QStringLiteral("PDF"), Qt::MatchContains));
+    name->setText(fileName);
+    dialog->accept();
+}
+
+/// Answers the next print dialog: printing to the PDF file `fileName`.
 void AnswerPrintDialog(const QString& fileName) {
-    WhenModal([fileName](QWidget& modal) {
-        auto* const dialog = qobject_cast<QPrintDialog*>(&modal);
-        QVERIFY2(dialog != nullptr, "expected the print dialog");
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("Drucken"));
-        auto* const printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
-        auto* const name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-        QVERIFY(printers != nullptr && name != nullptr);
-        printers->setCurrentIndex(printers->findText(QStringLiteral("PDF"), Qt::MatchContains));
-        name->setText(fileName);
-        dialog->accept();
-    });
+    WhenModal([fileName](QWidget& modal) { AcceptPrintDialog(modal, fileName); });
 }
 
 /// Runs a poppler tool; fails the test when it is missing or fails.
@@ -205,6 +209,21 @@ private slots:
         QCOMPARE(cancel.cancelText, QStringLiteral("Abbrechen"));
         QCOMPARE(files().Read("long.pdf"), std::string("old"));
         QCOMPARE(QDir(files().File({})).entryList(QDir::Files), QStringList{"long.pdf"});
+    }
+
+    void AFileThatCannotBeCreatedShowsTheErrorBox() {
+        window().SE_asmText->AppendLine("adc");
+        const QString unreachable = files().File("gone/out.pdf");
+        TShownBox error;
+        WhenModal([&](QWidget& dialog) {
+            AnswerBox({}, &error);
+            AcceptPrintDialog(dialog, unreachable);
+        });
+        window().Drucken1->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return !error.text.isEmpty(); }));
+        QCOMPARE(error.text,
+                 QStringLiteral("Datei %1 kann nicht erstellt werden").arg(unreachable));
+        QCOMPARE(window().SE_asmText->LineCount(), 1);
     }
 
     void CancellingThePrintDialogPrintsNothing() {
