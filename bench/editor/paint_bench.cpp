@@ -19,6 +19,17 @@
 namespace quorvel {
 namespace {
 
+/// A PDF printed into memory at a printer's resolution.
+struct TPdfInMemory {
+    QBuffer buffer;
+    QPdfWriter writer{&buffer};
+
+    TPdfInMemory() {
+        buffer.open(QIODevice::WriteOnly);
+        writer.setResolution(1200);
+    }
+};
+
 // One editor for every benchmark: loading and scanning 20 MB is not what is measured.
 class TPaintBench {
 public:
@@ -64,26 +75,20 @@ public:
     // the progress shows, and painting one page, the longest the window
     // waits between two looks at its events.
     void LayOutPages(benchmark::State& state) {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter device(&buffer);
-        device.setResolution(1200);
+        TPdfInMemory pdf;
         for (auto _ : state) {
-            const TPagePrinter pages(edit_.Engine(), QStringLiteral("big.asm"), device);
+            const TPagePrinter pages(edit_.Engine(), QStringLiteral("big.asm"), pdf.writer);
             benchmark::DoNotOptimize(pages.PageCount());
         }
     }
     void PrintPage(benchmark::State& state) {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter device(&buffer);
-        device.setResolution(1200);
-        const TPagePrinter pages(edit_.Engine(), QStringLiteral("big.asm"), device);
-        QPainter painter(&device);
+        TPdfInMemory pdf;
+        const TPagePrinter pages(edit_.Engine(), QStringLiteral("big.asm"), pdf.writer);
+        QPainter painter(&pdf.writer);
         int page = pages.PageCount() / 2;
         for (auto _ : state) {
             pages.PaintPage(painter, page++ % pages.PageCount());
-            device.newPage();
+            pdf.writer.newPage();
         }
         state.counters["pages"] = pages.PageCount();
     }

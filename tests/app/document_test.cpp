@@ -13,8 +13,6 @@
 #include <QMessageBox>
 #include <QToolButton>
 
-#include <memory>
-
 using namespace quorvel;
 using namespace quorvel::test;
 
@@ -28,21 +26,10 @@ const QString kCloseQuestion = QStringLiteral("Wollen Sie ihre Arbeit vor dem Be
 
 } // namespace
 
-class DocumentTest : public QObject {
+class DocumentTest : public TWindowTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        files_ = std::make_unique<TScratchFolder>();
-        windows_ = std::make_unique<TApplicationWindows>();
-        window().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window()));
-    }
-    void cleanup() {
-        windows_.reset();
-        files_.reset();
-    }
-
     void PromptsAskInGerman_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("question");
@@ -336,21 +323,6 @@ private slots:
     }
 
 private:
-    Tassembler_editor& window() { return windows_->MainWindow(); }
-    TSourceEdit& editor() { return *window().SE_asmText; }
-    const TScratchFolder& files() const { return *files_; }
-
-    /// Types into the document, which sets the modified flag.
-    void Modify() {
-        window().ExpertenModus1->trigger();
-        QTest::keyClicks(&editor(), "abc");
-        QVERIFY(editor().Modified());
-    }
-
-    std::string Text() { return editor().Engine().Text(); }
-
-    std::unique_ptr<TApplicationWindows> windows_;
-    std::unique_ptr<TScratchFolder> files_;
     TShownBox error_;
 };
 

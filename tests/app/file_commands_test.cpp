@@ -44,21 +44,10 @@ std::unique_ptr<QMimeData> FileData(const QString& fileName) {
 
 } // namespace
 
-class FileCommandsTest : public QObject {
+class FileCommandsTest : public TWindowTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        files_ = std::make_unique<TScratchFolder>();
-        windows_ = std::make_unique<TApplicationWindows>();
-        window().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window()));
-    }
-    void cleanup() {
-        windows_.reset();
-        files_.reset();
-    }
-
     void SaveAsWritesTheNewFileAndSaveFollowsIt() {
         files().Write("old.asm", "old\n");
         window().OpenFile(files().File("old.asm"));
@@ -210,23 +199,6 @@ private slots:
         window().UeberQt1->trigger();
         QVERIFY(aboutQt);
     }
-
-private:
-    Tassembler_editor& window() { return windows_->MainWindow(); }
-    TSourceEdit& editor() { return *window().SE_asmText; }
-    const TScratchFolder& files() const { return *files_; }
-
-    /// Types into the document, which sets the modified flag.
-    void Modify() {
-        window().ExpertenModus1->trigger();
-        QTest::keyClicks(&editor(), "abc");
-        QVERIFY(editor().Modified());
-    }
-
-    std::string Text() { return editor().Engine().Text(); }
-
-    std::unique_ptr<TApplicationWindows> windows_;
-    std::unique_ptr<TScratchFolder> files_;
 };
 
 QUORVEL_GUI_TEST_MAIN(FileCommandsTest)

@@ -1,6 +1,10 @@
 #include "gui_test_support.h"
 
+#include "app/edito_unit.h"
+#include "widget/source_edit.h"
+
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -113,6 +117,36 @@ void TScratchFolder::Write(const QString& name, std::string_view bytes) const {
 std::string TScratchFolder::Read(const QString& name) const {
     std::ifstream in(folder_ / name.toStdString(), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void TWindowTest::init() {
+    files_ = std::make_unique<TScratchFolder>();
+    windows_ = std::make_unique<TApplicationWindows>();
+    window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window()));
+}
+
+void TWindowTest::cleanup() {
+    windows_.reset();
+    files_.reset();
+}
+
+Tassembler_editor& TWindowTest::window() {
+    return windows_->MainWindow();
+}
+
+TSourceEdit& TWindowTest::editor() {
+    return *window().SE_asmText;
+}
+
+void TWindowTest::Modify() {
+    window().ExpertenModus1->trigger();
+    QTest::keyClicks(&editor(), "abc");
+    QVERIFY(editor().Modified());
+}
+
+std::string TWindowTest::Text() {
+    return editor().Engine().Text();
 }
 
 std::uintmax_t TScratchFolder::Identity(const QString& name) const {

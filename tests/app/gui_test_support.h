@@ -3,6 +3,7 @@
 #include "app/application_windows.h"
 #include "app/quorvel_application.h"
 
+#include <QObject>
 #include <QString>
 #include <QTest>
 #include <QTimer>
@@ -10,10 +11,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 class QWidget;
+
+namespace quorvel {
+class Tassembler_editor;
+class TSourceEdit;
+} // namespace quorvel
 
 namespace quorvel::test {
 
@@ -70,6 +77,31 @@ public:
 
 private:
     std::filesystem::path folder_;
+};
+
+/// The base of tests on the real windows: before each test function the
+/// windows are built and the main window shown, with a fresh scratch folder;
+/// after it both go.
+class TWindowTest : public QObject {
+    Q_OBJECT
+
+protected slots:
+    void init();
+    void cleanup();
+
+protected:
+    Tassembler_editor& window();
+    TSourceEdit& editor();
+    const TScratchFolder& files() const { return *files_; }
+
+    /// Types into the document in Experten-Modus, which sets the modified flag.
+    void Modify();
+    /// The document's text, LF between lines.
+    std::string Text();
+
+private:
+    std::unique_ptr<TScratchFolder> files_;
+    std::unique_ptr<TApplicationWindows> windows_;
 };
 
 } // namespace quorvel::test

@@ -19,8 +19,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-#include <memory>
-
 using namespace quorvel;
 using namespace quorvel::test;
 
@@ -86,21 +84,10 @@ bool Near(QRgb pixel, const QColor& colour) {
 
 } // namespace
 
-class PrintTest : public QObject {
+class PrintTest : public TWindowTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        files_ = std::make_unique<TScratchFolder>();
-        windows_ = std::make_unique<TApplicationWindows>();
-        window().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window()));
-    }
-    void cleanup() {
-        windows_.reset();
-        files_.reset();
-    }
-
     void PrintsTheExampleLinesWithTheFileNameAndPageNumbers() {
         // Three times, so that they take more than one page.
         const std::string examples = window().RuleHighlighter1->SampleText();
@@ -262,12 +249,6 @@ private:
             return false;
         }
     };
-
-    Tassembler_editor& window() { return windows_->MainWindow(); }
-    const TScratchFolder& files() const { return *files_; }
-
-    std::unique_ptr<TApplicationWindows> windows_;
-    std::unique_ptr<TScratchFolder> files_;
 };
 
 QUORVEL_GUI_TEST_MAIN(PrintTest)
