@@ -23,6 +23,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -464,8 +465,11 @@ bool Tassembler_editor::SaveDocumentAs() {
 
 QString Tassembler_editor::AskSaveName() {
     SetFileFilters(*SD_Speichern);
+    // Starts in the document's folder. The file itself is not selected: the
+    // dialog would select it again once its folder is read, over a name typed
+    // in the meantime.
     if (!documentFile_.isEmpty())
-        SD_Speichern->selectFile(documentFile_);
+        SD_Speichern->setDirectory(QFileInfo(documentFile_).absolutePath());
     if (SD_Speichern->exec() != QDialog::Accepted)
         return {};
     return SD_Speichern->selectedFiles().value(0);

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QUrl>
@@ -54,17 +55,17 @@ private slots:
         editor().AppendLine("more");
 
         QFileDialog* shown = nullptr;
-        QString preselected;
+        QString folder;
         WhenModal([&](QWidget& modal) {
             shown = qobject_cast<QFileDialog*>(&modal);
-            preselected = shown->selectedFiles().value(0);
+            folder = shown->directory().absolutePath();
             AcceptFileDialog(modal, files().File("new.asm"));
         });
         window().Speichernunter1->trigger();
         // The save dialog of "&Speichern", with its filter and options.
         QCOMPARE(shown, window().SD_Speichern);
         QCOMPARE(shown->selectedNameFilter(), QStringLiteral("Assembler (*.asm)"));
-        QCOMPARE(preselected, files().File("old.asm"));
+        QCOMPARE(folder, QFileInfo(files().File("old.asm")).absolutePath());
         QCOMPARE(files().Read("new.asm"), std::string("old\nmore\n"));
         QCOMPARE(files().Read("old.asm"), std::string("old\n"));
 
