@@ -7,6 +7,7 @@
 #include "app/program_version.h"
 #include "widget/source_edit.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
@@ -164,6 +165,27 @@ private slots:
         editor().AppendLine("more");
         window().MM_Speichern->trigger();
         QCOMPARE(files().Read("dropped.asm"), std::string("dropped\nmore\n"));
+    }
+
+    void ADropWhoseSaveIsCancelledKeepsTheText() {
+        files().Write("dropped.asm", "dropped\n");
+        Modify();
+        const std::string text = Text();
+        TShownBox prompt;
+        bool saveDialog = false;
+        WhenModal([&](QWidget& box) {
+            prompt.text = static_cast<QMessageBox&>(box).text();
+            WhenModal([&saveDialog](QWidget& dialog) {
+                saveDialog = qobject_cast<QFileDialog*>(&dialog) != nullptr;
+                static_cast<QDialog&>(dialog).reject();
+            });
+            static_cast<QMessageBox&>(box).buttons().front()->click(); // "&Ja"
+        });
+        QVERIFY(DragAndDrop(*editor().viewport(), *FileData(files().File("dropped.asm"))));
+        QVERIFY(QTest::qWaitFor([&] { return saveDialog; }));
+        QCOMPARE(prompt.text, kOpenQuestion);
+        QCOMPARE(Text(), text);
+        QVERIFY(editor().Modified());
     }
 
     void DroppedTextIsNotTakenByTheWindow() {
