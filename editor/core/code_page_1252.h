@@ -38,6 +38,25 @@ constexpr std::optional<unsigned char> UnicodeToCp1252(char32_t ch) {
     return std::nullopt;
 }
 
+/// The lower-case letter of a code page 1252 byte; other bytes stay. Besides
+/// "A" to "Z" the code page pairs the accented capitals 0xC0 to 0xDE (not the
+/// sign 0xD7) with the letters 0x20 above them, and S, OE and Z with caron and
+/// Y with diaeresis with their small letters.
+constexpr unsigned char Cp1252ToLower(unsigned char code) {
+    if ((code >= 'A' && code <= 'Z') || (code >= 0xC0 && code <= 0xDE && code != 0xD7))
+        return static_cast<unsigned char>(code + 0x20);
+    switch (code) {
+    case 0x8A:
+    case 0x8C:
+    case 0x8E:
+        return static_cast<unsigned char>(code + 0x10);
+    case 0x9F:
+        return 0xFF;
+    default:
+        return code;
+    }
+}
+
 /// Code page 1252 text as UTF-8.
 inline std::string Cp1252ToUtf8(std::string_view text) {
     std::string out;

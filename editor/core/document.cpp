@@ -82,13 +82,6 @@ TRangeState UnscannedState() {
     return &marker;
 }
 
-std::string_view TDocument::Line(std::int32_t index) const {
-    const TLineRef ref = lines_[Index(index)];
-    if (ref.IsOwned())
-        return owned_[ref.Slot()];
-    return std::string_view(block_.data.get() + ref.Offset(), ref.Length());
-}
-
 void TDocument::Clear() {
     lines_.Clear();
     states_.Clear();

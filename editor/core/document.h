@@ -28,7 +28,17 @@ TRangeState UnscannedState();
 class TDocument {
 public:
     std::int32_t Count() const { return static_cast<std::int32_t>(lines_.Size()); }
-    std::string_view Line(std::int32_t index) const;
+    std::string_view Line(std::int32_t index) const {
+        const TLineRef ref = lines_[Index(index)];
+        if (ref.IsOwned())
+            return owned_[ref.Slot()];
+        return std::string_view(block_.data.get() + ref.Offset(), ref.Length());
+    }
+
+    /// The bytes of the loaded file that unedited lines refer into (empty
+    /// when none was loaded): a search reads runs of such lines as one
+    /// stretch of memory.
+    std::string_view LoadedBytes() const { return {block_.data.get(), block_.size}; }
 
     TRangeState State(std::int32_t index) const { return states_[Index(index)]; }
     void SetState(std::int32_t index, TRangeState state) { states_[Index(index)] = state; }

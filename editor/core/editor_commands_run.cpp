@@ -1,5 +1,7 @@
 #include "editor_engine.h"
 
+#include "blanks.h"
+
 #include <algorithm>
 
 namespace quorvel {
@@ -7,17 +9,6 @@ namespace quorvel {
 namespace {
 
 using enum TEditorCommand;
-
-bool IsBlank(char ch) {
-    return ch == ' ' || ch == '\t';
-}
-
-std::string_view LeadingBlanks(std::string_view text) {
-    std::size_t n = 0;
-    while (n < text.size() && IsBlank(text[n]))
-        ++n;
-    return text.substr(0, n);
-}
 
 int MarkerIndex(TEditorCommand command, TEditorCommand first) {
     return static_cast<int>(command) - static_cast<int>(first);

@@ -350,6 +350,10 @@ TTextPos EndOf(TTextPos start, std::string_view text) {
 
 void TEditorEngine::ApplyStep(std::vector<TChangeRecord> step, bool undo) {
     for (const TChangeRecord& record : step) {
+        if (record.lineTexts) {
+            SwapLineTexts(*record.lineTexts);
+            continue;
+        }
         if (undo) {
             ApplyReplace(record.start, EndOf(record.start, record.inserted), record.removed);
             // Undoing the first change of an empty document empties it again,

@@ -167,6 +167,10 @@ public:
     void SetClipboard(TClipboard* clipboard) { clipboard_ = clipboard; }
     /// Moves (or with `copy` copies) the selected text to `target` as one change.
     void DropSelection(TTextPos target, bool copy);
+    /// Gives lines new texts (without line breaks) as one change, undone in
+    /// one step, and then selects `anchor` to `caret`. The lines must be in
+    /// ascending order; their count stays. Does nothing while read-only.
+    void ReplaceLineTexts(std::vector<TLineText> texts, TTextPos anchor, TTextPos caret);
 
     const TUndoHistory& History() const { return history_; }
     const TBookmarks& Bookmarks() const { return bookmarks_; }
@@ -225,6 +229,8 @@ private:
     void ReplaceLinesWith(std::int32_t first, std::int32_t last,
                           const std::vector<std::string>& lines, TChangeKind kind);
     void ApplyStep(std::vector<TChangeRecord> step, bool undo);
+    /// Swaps the texts of the lines with the ones the document shows.
+    void SwapLineTexts(std::vector<TLineText>& texts);
     bool CanEdit() const { return !readOnly_; }
 
     // Commands

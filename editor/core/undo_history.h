@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,20 @@ enum class TChangeKind : std::uint8_t {
     Cut,
     DeleteSelection,
     DragDrop,
+    Replace,
 };
 
 /// Caret and selection anchor, restored by undo and redo.
 struct TCaretState {
     TTextPos caret;
     TTextPos anchor;
+};
+
+/// A line given a new text in place, and its other text: the one the
+/// document does not show now. Applying the change either way swaps the two.
+struct TLineText {
+    std::int32_t line = 0;
+    std::string text;
 };
 
 /// One change of the text: at `start`, the text `removed` was replaced by the
@@ -48,6 +57,10 @@ struct TChangeRecord {
     TTextPos start;
     std::string removed;
     std::string inserted;
+    /// When set, the change gave these lines new texts in place instead:
+    /// only the changed lines are kept, however far apart they lie. Copies
+    /// of the record share them, so that each swap shows in all of them.
+    std::shared_ptr<std::vector<TLineText>> lineTexts;
     TCaretState before;
     TCaretState after;
 };

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "document.h"
+#include "text_pos.h"
+
+#include <optional>
+#include <string_view>
+
+namespace quorvel {
+
+/// The assembler name under `column` of `line` (letters, digits and "_"), or
+/// the one that ends right before it; empty when there is none.
+std::string_view NameAt(std::string_view line, std::int32_t column);
+
+/// Whether `line` defines `name` (letters in any case): a label "name:" at
+/// the line's start (blanks may come first), or an `.equ`, `.set` or `.def`
+/// of the name, or a `.macro` of it.
+bool DefinesName(std::string_view line, std::string_view name);
+
+/// The line that defines `name`: the first such line after `after`'s line,
+/// going on at the document's start; the place is the name's start there.
+std::optional<TTextPos> FindDefinition(const TDocument& document, std::string_view name,
+                                       TTextPos after);
+
+} // namespace quorvel
