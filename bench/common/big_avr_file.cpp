@@ -85,4 +85,12 @@ double PeakResidentBytes() {
     return static_cast<double>(usage.ru_maxrss) * 1024.0;
 }
 
+double ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0;
+    double resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<double>(::sysconf(_SC_PAGESIZE));
+}
+
 } // namespace quorvel::bench

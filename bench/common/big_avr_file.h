@@ -15,4 +15,7 @@ std::string AvrFileOfLines(int lines);
 /// The process's peak resident memory in bytes.
 double PeakResidentBytes();
 
+/// The process's resident memory now, in bytes.
+double ResidentBytes();
+
 } // namespace quorvel::bench
