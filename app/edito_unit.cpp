@@ -11,7 +11,9 @@
 #include "key_router.h"
 #include "message_pane.h"
 #include "mnemonic_help.h"
+#include "source_navigation.h"
 
+#include "dialogs/find_dialog.h"
 #include "dialogs/form_style.h"
 #include "dialogs/konstante.h"
 #include "highlighter/rule_highlighter.h"
@@ -109,6 +111,10 @@ Tassembler_editor::Tassembler_editor() : QMainWindow(nullptr) {
     CreateStatusBar();
     CreateFileDialogs();
     CreateAssembler();
+    FindDialog1 = new TFindDialog(*SE_asmText, this);
+    Navigation1 = new TSourceNavigation(
+        *SE_asmText, *this, [this](const QString& fileName) { OpenMessageFile(fileName); },
+        [this] { return documentFile_; });
 
     SE_asmText->installEventFilter(new TKeyRouter(*MainMenu1, ActionList1, this));
     installEventFilter(new TFileDropOpener(*this, [this](const QString& file) { OpenFile(file); }));
@@ -226,6 +232,16 @@ void Tassembler_editor::CreateMainMenu() {
     Allesmarkieren1 =
         AddEntry(*Bearbeiten1, QStringLiteral("Allesmarkieren1"),
                  QStringLiteral("Alles &markieren"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    GeheZuZeile1 =
+        AddEntry(*Bearbeiten1, QStringLiteral("GeheZuZeile1"), QStringLiteral("&Gehe zu Zeile..."),
+                 QKeySequence(Qt::CTRL | Qt::Key_G));
+    GeheZuDefinition1 = AddEntry(*Bearbeiten1, QStringLiteral("GeheZuDefinition1"),
+                                 QStringLiteral("Gehe zu &Definition"), QKeySequence(Qt::Key_F12));
+    Zurueck1 = AddEntry(*Bearbeiten1, QStringLiteral("Zurueck1"), QStringLiteral("&Zurück"),
+                        QKeySequence(Qt::ALT | Qt::Key_Left));
+    RueckwaertsSuchen1 =
+        AddEntry(*Bearbeiten1, QStringLiteral("RueckwaertsSuchen1"),
+                 QStringLiteral("Rückwärts &weitersuchen"), QKeySequence(Qt::SHIFT | Qt::Key_F3));
     Bearbeiten1->addSeparator();
     Rckgngig1->setIcon(ImageList1.at(4));
     Ausschneiden1->setIcon(ImageList1.at(1));
@@ -265,6 +281,11 @@ void Tassembler_editor::CreateMainMenu() {
     OnTriggered(*Kopieren1, *this, [this] { Kopieren1Click(); });
     OnTriggered(*Einfgen1, *this, [this] { Einfgen1Click(); });
     OnTriggered(*Allesmarkieren1, *this, [this] { Allesmarkieren1Click(); });
+    OnTriggered(*Suchen1, *this, [this] { FindDialog1->OpenOrFindNext(); });
+    OnTriggered(*RueckwaertsSuchen1, *this, [this] { FindDialog1->FindPreviousWithLastText(); });
+    OnTriggered(*GeheZuZeile1, *this, [this] { Navigation1->GoToLine(); });
+    OnTriggered(*GeheZuDefinition1, *this, [this] { Navigation1->GoToDefinition(); });
+    OnTriggered(*Zurueck1, *this, [this] { Navigation1->GoBack(); });
     OnTriggered(*ExpertenModus1, *this, [this] { ExpertenModus1Click(); });
     OnTriggered(*EasyModus1, *this, [this] { EasyModus1Click(); });
 }

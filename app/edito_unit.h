@@ -27,8 +27,10 @@ class QToolButton;
 namespace quorvel {
 
 class TAssemblerController;
+class TFindDialog;
 class TRuleHighlighter;
 class TSourceEdit;
+class TSourceNavigation;
 
 /// The main window: the editor with its menus, toolbar and status bar, the
 /// document commands, the editing commands and the two viewing modes.
@@ -68,6 +70,10 @@ public:
     QAction* Einfgen1;
     QAction* Suchen1;
     QAction* Allesmarkieren1;
+    QAction* GeheZuZeile1;
+    QAction* GeheZuDefinition1;
+    QAction* Zurueck1;
+    QAction* RueckwaertsSuchen1;
     QMenu* Ansicht1;
     QAction* ExpertenModus1;
     QAction* EasyModus1;
@@ -115,6 +121,9 @@ public:
 
     QFileDialog* OD_oeffnen;
     QFileDialog* SD_Speichern;
+
+    TFindDialog* FindDialog1;
+    TSourceNavigation* Navigation1;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -144,7 +144,6 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         QTest::newRow("Ctrl+D") << int(Qt::Key_D) << int(Qt::ControlModifier);
-        QTest::newRow("F3") << int(Qt::Key_F3) << int(Qt::NoModifier);
         QTest::newRow("Ctrl+A") << int(Qt::Key_A) << int(Qt::ControlModifier);
         QTest::newRow("Ctrl+C") << int(Qt::Key_C) << int(Qt::ControlModifier);
         QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier);

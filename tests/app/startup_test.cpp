@@ -86,7 +86,8 @@ private slots:
                               "-", "&Beenden"}));
         QCOMPARE(EntryTexts(*window.Bearbeiten1),
                  (QStringList{"&Rückgängig", "-", "&Ausschneiden", "&Kopieren", "&Einfügen", "-",
-                              "&Suchen", "Alles &markieren", "-"}));
+                              "&Suchen", "Alles &markieren", "&Gehe zu Zeile...",
+                              "Gehe zu &Definition", "&Zurück", "Rückwärts &weitersuchen", "-"}));
         QCOMPARE(EntryTexts(*window.Ansicht1), (QStringList{"Experten-Modus", "Easy-Modus"}));
         QCOMPARE(EntryTexts(*window.Info1), (QStringList{"&Info", "Über &Qt"}));
         QCOMPARE(EntryTexts(*window.PopupMenu1), QStringList{"Konstante"});
@@ -108,6 +109,10 @@ private slots:
             {window.Einfgen1, QKeySequence(Qt::CTRL | Qt::Key_V)},
             {window.Suchen1, QKeySequence(Qt::Key_F3)},
             {window.Allesmarkieren1, QKeySequence(Qt::CTRL | Qt::Key_A)},
+            {window.GeheZuZeile1, QKeySequence(Qt::CTRL | Qt::Key_G)},
+            {window.GeheZuDefinition1, QKeySequence(Qt::Key_F12)},
+            {window.Zurueck1, QKeySequence(Qt::ALT | Qt::Key_Left)},
+            {window.RueckwaertsSuchen1, QKeySequence(Qt::SHIFT | Qt::Key_F3)},
             {window.ExpertenModus1, {}},
             {window.EasyModus1, {}},
             {window.Info2, {}},
@@ -184,18 +189,6 @@ private slots:
         QCOMPARE(window.easy_menue->menu(), window.PopupMenu1);
         QCOMPARE(window.easy_menue->popupMode(), QToolButton::InstantPopup);
         QVERIFY(SameImage(window.easy_menue->icon(), window.ImageList1[9]));
-    }
-
-    void EntriesWithoutBehaviourDoNothing() {
-        Tassembler_editor& window = windows_->MainWindow();
-        window.show();
-        window.SE_asmText->AppendLine("text");
-        test::TModalGuard guard;
-        for (QAction* entry : {window.Suchen1})
-            entry->trigger();
-        QCOMPARE(guard.Shown(), 0);
-        QCOMPARE(window.SE_asmText->LineCount(), 1);
-        QVERIFY(window.isVisible());
     }
 
     void ClosingTheWindowEndsTheProgramWhileTheDialogIsShown() {

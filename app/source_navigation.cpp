@@ -1,0 +1,124 @@
+#include "source_navigation.h"
+
+#include "assembler_runner.h"
+#include "include_links.h"
+
+#include "core/code_page_1252.h"
+#include "core/definition_lookup.h"
+#include "dialogs/goto_line_dialog.h"
+#include "widget/cp1252_text.h"
+#include "widget/source_edit.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include <algorithm>
+
+namespace quorvel {
+
+namespace {
+
+/// Puts the caret at `pos` and shows its line in the middle of the view.
+void ShowInMiddle(TEditorEngine& engine, TTextPos pos) {
+    engine.MoveCaretTo(pos);
+    engine.SetTopLine(std::max(0, pos.line - engine.LinesInWindow() / 2));
+}
+
+QString FileName(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+/// The file an `.include` names: an absolute name as written, another the
+/// first found in `folders`, its letters in any case; empty when none exists.
+QString LocateInclude(const std::string& name, const QStringList& folders) {
+    if (std::filesystem::path(name).is_absolute())
+        return QFileInfo(FileName(name)).isFile() ? FileName(name) : QString();
+    for (const QString& folder : folders) {
+        const std::filesystem::path found =
+            FindIgnoringCase(QFile::encodeName(folder).toStdString(), name);
+        if (!found.empty())
+            return FileName(found.string());
+    }
+    return {};
+}
+
+} // namespace
+
+TSourceNavigation::TSourceNavigation(TSourceEdit& editor, QWidget& window,
+                                     std::function<void(const QString&)> openFile,
+                                     std::function<QString()> documentFile)
+    : QObject(&window), includeFolders{TAssemblerRunner::kDeviceFolder}, editor_(editor),
+      window_(window), openFile_(std::move(openFile)), documentFile_(std::move(documentFile)) {}
+
+void TSourceNavigation::JumpTo(TTextPos pos) {
+    TEditorEngine& engine = editor_.Engine();
+    jumpStarts_.push_back({documentFile_(), engine.CaretPos()});
+    ShowInMiddle(engine, pos);
+}
+
+void TSourceNavigation::GoToLine() {
+    const TEditorEngine& engine = editor_.Engine();
+    const int count = std::max(1, editor_.LineCount());
+    const std::optional<int> line =
+        TGotoLineDialog::Ask(std::min(engine.CaretPos().line + 1, count), count, &window_);
+    if (line)
+        JumpTo({*line - 1, 0});
+}
+
+void TSourceNavigation::GoToDefinition() {
+    const TEditorEngine& engine = editor_.Engine();
+    const TTextPos caret = engine.CaretPos();
+    const std::string_view line = engine.Lines()[caret.line];
+    if (const std::vector<std::string> included = IncludedNames(line); !included.empty()) {
+        OpenIncludedFile(included.front());
+        return;
+    }
+    const std::string_view name = NameAt(line, caret.column);
+    if (name.empty())
+        return;
+    if (const std::optional<TTextPos> found = FindDefinition(engine.Document(), name, caret))
+        JumpTo(*found);
+    else
+        Tell(QStringLiteral("Keine Definition von „%1“ gefunden.").arg(Cp1252ToQString(name)));
+}
+
+void TSourceNavigation::OpenIncludedFile(const std::string& name) {
+    QStringList folders = includeFolders;
+    const QString documentFile = documentFile_();
+    if (!documentFile.isEmpty())
+        folders.prepend(QFileInfo(documentFile).absolutePath());
+    // The name is text of the document; file names are UTF-8.
+    const QString file = LocateInclude(Cp1252ToUtf8(name), folders);
+    if (file.isEmpty()) {
+        Tell(QStringLiteral("Die Datei „%1“ wurde nicht gefunden.").arg(Cp1252ToQString(name)));
+        return;
+    }
+    const TJumpStart start{documentFile, editor_.Engine().CaretPos()};
+    openFile_(file);
+    // Going back reopens the including file; a document without a file
+    // cannot be reopened.
+    if (documentFile_() == file && !start.file.isEmpty())
+        jumpStarts_.push_back(start);
+}
+
+void TSourceNavigation::GoBack() {
+    if (jumpStarts_.empty())
+        return;
+    const TJumpStart start = jumpStarts_.back();
+    jumpStarts_.pop_back();
+    if (!start.file.isEmpty() && start.file != documentFile_()) {
+        // Left for an included file: the including one comes back, as
+        // "Ö&ffnen" would bring it.
+        openFile_(start.file);
+        if (start.file != documentFile_())
+            return;
+    }
+    ShowInMiddle(editor_.Engine(), start.caret);
+}
+
+void TSourceNavigation::Tell(const QString& message) {
+    QMessageBox::information(&window_, QStringLiteral("Gehe zu Definition"), message);
+}
+
+} // namespace quorvel
