@@ -3,10 +3,13 @@
 # shows it on a virtual X server (Xvfb), loads an AVR source through "Öffnen"
 # and saves what the screen shows to docs/screenshot.png. With --assemble it
 # assembles a copy of the source (docs/assembler-demo.asm unless named) and
-# saves the window with its message pane to docs/assembler.png.
+# saves the window with its message pane to docs/assembler.png. With --find
+# it opens the "Suchen" dialog beside the window, "ldi" found, and saves
+# docs/find.png.
 #
 #     bash scripts/screenshot.sh [source file]
 #     bash scripts/screenshot.sh --assemble [source file]
+#     bash scripts/screenshot.sh --find [source file]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=()
@@ -17,6 +20,10 @@ if [ "${1:-}" = "--assemble" ]; then
     mode=(--assemble)
     default_source=docs/assembler-demo.asm
     picture=docs/assembler.png
+elif [ "${1:-}" = "--find" ]; then
+    shift
+    mode=(--find ldi)
+    picture=docs/find.png
 fi
 source_file="$(realpath "${1:-$default_source}")"
 bash scripts/install-deps.sh
