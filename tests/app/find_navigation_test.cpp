@@ -17,8 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <memory>
-
 using namespace quorvel;
 using namespace quorvel::test;
 
@@ -36,18 +34,10 @@ QStringList Texts(const QList<QLabel*>& labels) {
 
 } // namespace
 
-class FindNavigationTest : public QObject {
+class FindNavigationTest : public TWindowTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        windows_ = std::make_unique<TApplicationWindows>();
-        window().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window()));
-        editor().setFocus();
-    }
-    void cleanup() { windows_.reset(); }
-
     void FindDialogIsNonModalWithGermanTexts() {
         Load({"ldi r16, 1", "ldi r17, 2"});
         editor().Engine().SetSelection({0, 4}, {0, 7});
@@ -216,15 +206,14 @@ private slots:
     }
 
     void IncludeLineOpensTheFileAfterTheOpenPrompt() {
-        const TScratchFolder files;
-        QDir(files.File({})).mkdir(QStringLiteral("avra"));
-        files.Write(
+        QDir(files().File({})).mkdir(QStringLiteral("avra"));
+        files().Write(
             QStringLiteral("main.asm"),
             ".include \"Sub.INC\"\r\n.include \"m8def.inc\"\r\n.include \"nowhere.inc\"\r\n");
-        files.Write(QStringLiteral("sub.inc"), "sub:\r\n");
-        files.Write(QStringLiteral("avra/M8DEF.inc"), ".equ SPL = 0x3d\r\n");
-        window().Navigation1->includeFolders = {files.File(QStringLiteral("avra"))};
-        AnswerFileDialog(files.File(QStringLiteral("main.asm")));
+        files().Write(QStringLiteral("sub.inc"), "sub:\r\n");
+        files().Write(QStringLiteral("avra/M8DEF.inc"), ".equ SPL = 0x3d\r\n");
+        window().Navigation1->includeFolders = {files().File(QStringLiteral("avra"))};
+        AnswerFileDialog(files().File(QStringLiteral("main.asm")));
         window().ffnen1->trigger();
         QCOMPARE(editor().Line(0), std::string(".include \"Sub.INC\""));
 
@@ -266,8 +255,6 @@ private slots:
     }
 
 private:
-    Tassembler_editor& window() { return windows_->MainWindow(); }
-    TSourceEdit& editor() { return *window().SE_asmText; }
     TFindDialog& find() { return *window().FindDialog1; }
 
     void Load(const std::vector<std::string>& lines) {
@@ -277,8 +264,6 @@ private:
     std::pair<TTextPos, TTextPos> Selection() {
         return {editor().Engine().BlockBegin(), editor().Engine().BlockEnd()};
     }
-
-    std::unique_ptr<TApplicationWindows> windows_;
 };
 
 QUORVEL_GUI_TEST_MAIN(FindNavigationTest)
