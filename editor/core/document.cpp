@@ -45,15 +45,20 @@ private:
 } // namespace
 
 TDocument::TBlock TDocument::ReadWholeFile(const std::string& path) {
-    const TFileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Opened without waiting: opening a FIFO for reading would otherwise block
+    // until some process writes to it. Only regular files are read at all,
+    // since a FIFO, socket or device may never end (or never answer), and the
+    // reading runs on the thread that serves the window.
+    const TFileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
-    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || S_ISDIR(info.st_mode))
+    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
         throw FileError("Datei %s kann nicht geöffnet werden", path);
-    // The size is a hint only: special files report none, and a file may
-    // grow while it is read. The buffer is not cleared first: every byte
-    // that counts is read into it.
-    std::size_t capacity =
-        S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1 : 65536;
+    // The size is a hint only: files of kernel file systems report none, and a
+    // file may grow while it is read. The buffer is not cleared first: every
+    // byte that counts is read into it.
+    std::size_t capacity = static_cast<std::size_t>(info.st_size) + 1;
+    if (info.st_size == 0)
+        capacity = 65536;
     TBlock block{std::make_unique_for_overwrite<char[]>(capacity), 0};
     AdviseHugePages(block.data.get(), capacity);
     for (;;) {
