@@ -95,6 +95,7 @@ std::string_view TDocument::Line(std::int32_t index) const {
 }
 
 void TDocument::Clear() {
+    ++version_;
     lines_.Clear();
     states_.Clear();
     owned_.clear();
@@ -102,6 +103,25 @@ void TDocument::Clear() {
     freeSlots_.clear();
     freeSlots_.shrink_to_fit();
     block_ = TBlock{};
+}
+
+TDocument::TBlock TDocument::WithoutOwnedLines(const TBlock& block, std::vector<TLineRef>& lines) {
+    // The owned lines were copied out of the block: a new block keeps only the
+    // others, so that a file of a few huge lines is not held twice.
+    std::size_t kept = 0;
+    for (const TLineRef ref : lines)
+        kept += ref.IsOwned() ? 0 : ref.Length();
+    TBlock compact{std::make_unique_for_overwrite<char[]>(kept + 1), kept};
+    std::size_t at = 0;
+    for (TLineRef& ref : lines) {
+        if (ref.IsOwned())
+            continue;
+        const std::uint64_t length = ref.Length();
+        std::memcpy(compact.data.get() + at, block.data.get() + ref.Offset(), length);
+        ref = TLineRef::InBlock(at, length);
+        at += length;
+    }
+    return compact;
 }
 
 void TDocument::Adopt(TBlock block) {
@@ -132,6 +152,8 @@ void TDocument::Adopt(TBlock block) {
         lines.push_back(
             TLineRef::InBlock(static_cast<std::uint64_t>(line.data() - base), line.size()));
     });
+    if (!owned.empty())
+        block = WithoutOwnedLines(block, lines);
     std::vector<TRangeState> states;
     states.reserve(count);
     AdviseHugePages(states.data(), count * sizeof(TRangeState));
@@ -226,6 +248,7 @@ void TDocument::ReleaseSlot(TLineRef ref) {
 }
 
 void TDocument::SetLine(std::int32_t index, std::string_view text) {
+    ++version_;
     TLineRef& ref = lines_[Index(index)];
     if (ref.IsOwned())
         owned_[ref.Slot()].assign(text);
@@ -233,7 +256,23 @@ void TDocument::SetLine(std::int32_t index, std::string_view text) {
         ref = OwnedRef(text);
 }
 
+void TDocument::ReplaceInLine(std::int32_t index, std::size_t from, std::size_t to,
+                              std::string_view text) {
+    ++version_;
+    TLineRef& ref = lines_[Index(index)];
+    if (!ref.IsOwned()) {
+        const std::string_view old = Line(index);
+        std::string edited;
+        edited.reserve(old.size() - (to - from) + text.size());
+        edited.append(old.substr(0, from)).append(text).append(old.substr(to));
+        ref = OwnedRef(edited);
+        return;
+    }
+    owned_[ref.Slot()].replace(from, to - from, text);
+}
+
 void TDocument::InsertLines(std::int32_t index, const std::vector<std::string_view>& texts) {
+    ++version_;
     const std::size_t at = Index(index);
     lines_.Insert(at, texts.size(), TLineRef{});
     states_.Insert(at, texts.size(), UnscannedState());
@@ -242,6 +281,7 @@ void TDocument::InsertLines(std::int32_t index, const std::vector<std::string_vi
 }
 
 void TDocument::DeleteLines(std::int32_t index, std::int32_t count) {
+    ++version_;
     const std::size_t at = Index(index);
     for (std::size_t i = 0; i < Index(count); ++i)
         ReleaseSlot(lines_[at + i]);
