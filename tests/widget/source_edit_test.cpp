@@ -463,6 +463,69 @@ private slots:
         QCOMPARE(image.pixelColor(TViewGeometry::kGutterWidth + 1, 2), white);
     }
 
+    void aLongLinePaintsAsAFreshEditorWould_data() {
+        QTest::addColumn<bool>("lineAfter");
+        QTest::newRow("last line") << false;
+        QTest::newRow("a line after it") << true;
+    }
+
+    // A line far longer than the screen is scanned only up to the screen and
+    // its look is kept between paints: typing, a changed style and switching
+    // the highlighter off must still show what an editor given that text shows.
+    void aLongLinePaintsAsAFreshEditorWould() {
+        QFETCH(bool, lineAfter);
+        std::string line;
+        while (line.size() < 200000)
+            line += "ldi r16, 0x20 out PORTB, r16 ";
+        const std::int32_t middle = 100000;
+        std::string typed = line;
+        typed.insert(static_cast<std::size_t>(middle - 20), "sbi");
+
+        struct TView {
+            TRuleHighlighter rules;
+            TSourceEdit edit;
+        };
+        // The caret at `middle` scrolls the view there; it then moves within
+        // the view to `caret`. Without the focus the caret is not drawn.
+        const auto open = [&](const std::string& text, std::int32_t caret) {
+            auto view = std::make_unique<TView>();
+            view->rules.SetSyntax(AvrRuleMarkup());
+            view->edit.setFocusPolicy(Qt::NoFocus);
+            view->edit.resize(600, 200);
+            view->edit.show();
+            view->edit.SetHighlighter(&view->rules);
+            view->edit.AppendLine(text);
+            if (lineAfter)
+                view->edit.AppendLine("; after");
+            view->edit.SetReadOnly(false);
+            view->edit.Engine().MoveCaretTo({0, middle});
+            view->edit.Engine().MoveCaretTo({0, caret});
+            return view;
+        };
+        const auto picture = [](TView& view) { return view.edit.viewport()->grab().toImage(); };
+
+        const std::unique_ptr<TView> edited = open(line, middle - 20);
+        QVERIFY(QTest::qWaitForWindowExposed(&edited->edit));
+        const QImage before = picture(*edited);
+        QTest::keyClicks(&edited->edit, "sbi");
+        const std::unique_ptr<TView> fresh = open(typed, middle - 17);
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh->edit));
+        QCOMPARE(edited->edit.LeftColumn(), fresh->edit.LeftColumn());
+        QCOMPARE(picture(*edited), picture(*fresh));
+        QVERIFY(picture(*edited) != before);
+
+        // Colours of a style record, changed in both.
+        for (TView* view : {edited.get(), fresh.get()})
+            view->rules.DefaultStyle(4)->SetBackground(0x00FF00);
+        QCOMPARE(picture(*edited), picture(*fresh));
+        const int y = edited->edit.CellRect({0, 0}).center().y();
+        QCOMPARE(picture(*edited).pixelColor(TViewGeometry::kGutterWidth, y), QColor(0, 255, 0));
+
+        edited->rules.SetEnabled(false);
+        fresh->rules.SetEnabled(false);
+        QCOMPARE(picture(*edited), picture(*fresh));
+    }
+
     void caretShowsInsertOrOverwrite() {
         Open({"abc"});
         edit_->Engine().MoveCaretTo({0, 3});
