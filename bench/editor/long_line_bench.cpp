@@ -40,6 +40,7 @@ public:
         edit_.SetHighlighter(&highlighter_);
         const QString path = folder_.filePath(QStringLiteral("line.asm"));
         std::ofstream(path.toStdString(), std::ios::binary) << InstructionLine(bytes) << "\r\n";
+        peakBeforeLoad_ = bench::PeakResidentBytes();
         edit_.LoadFromFile(path.toStdString());
         edit_.SetReadOnly(false);
         edit_.Engine().MoveCaretTo({0, static_cast<std::int32_t>(bytes / 2)});
@@ -54,7 +55,13 @@ public:
         benchmark::DoNotOptimize(image_.constBits());
     }
 
+    /// How far the process's peak rose from loading on, per byte of the line.
+    double PeakGrowthPerLineByte(std::size_t bytes) const {
+        return (bench::PeakResidentBytes() - peakBeforeLoad_) / static_cast<double>(bytes);
+    }
+
 private:
+    double peakBeforeLoad_ = 0;
     QTemporaryDir folder_;
     TRuleHighlighter highlighter_;
     TSourceEdit edit_;
@@ -63,10 +70,13 @@ private:
 
 /// A typed character: the line's bytes move, the line is rescanned and repainted.
 void BM_TypeCharAndPaint(benchmark::State& state) {
-    TLongLineBench bench(static_cast<std::size_t>(state.range(0)));
+    const auto bytes = static_cast<std::size_t>(state.range(0));
+    TLongLineBench bench(bytes);
     for (auto _ : state)
         bench.Key(Qt::Key_X, QStringLiteral("x"));
-    state.counters["peak_rss_per_line_byte"] = bench::PeakResidentBytes() / state.range(0);
+    // The peak of a whole process says little about a line of 100 bytes.
+    if (bytes > 1000000)
+        state.counters["peak_growth_per_line_byte"] = bench.PeakGrowthPerLineByte(bytes);
 }
 
 /// The caret one to the right and back: nothing of the text changes.
@@ -91,9 +101,11 @@ int main(int argc, char** argv) {
     for (const auto& [name, run] :
          {std::pair{"BM_TypeCharAndPaint", &quorvel::BM_TypeCharAndPaint},
           std::pair{"BM_ArrowKeysAndPaint", &quorvel::BM_ArrowKeysAndPaint}}) {
+        benchmark::RegisterBenchmark(name, run)->Arg(100)->Unit(benchmark::kMillisecond);
+        // A fixed count, so that the line is loaded once and the peak is its own.
         benchmark::RegisterBenchmark(name, run)
-            ->Arg(100)
             ->Arg(50'000'000)
+            ->Iterations(5)
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();

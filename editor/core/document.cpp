@@ -268,7 +268,13 @@ void TDocument::ReplaceInLine(std::int32_t index, std::size_t from, std::size_t 
         ref = OwnedRef(edited);
         return;
     }
-    owned_[ref.Slot()].replace(from, to - from, text);
+    std::string& owned = owned_[ref.Slot()];
+    const std::size_t size = owned.size() - (to - from) + text.size();
+    // Room grows by doubling, but by no more than a megabyte: typing into a
+    // line of many megabytes must not make room for as much again.
+    if (size > owned.capacity())
+        owned.reserve(size + std::min(size, std::size_t{1} << 20));
+    owned.replace(from, to - from, text);
 }
 
 void TDocument::InsertLines(std::int32_t index, const std::vector<std::string_view>& texts) {
