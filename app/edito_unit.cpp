@@ -140,6 +140,7 @@ void Tassembler_editor::CreateEditor() {
     SE_asmText->OnKeyDown = [this](std::uint16_t& key, TShiftState shift) {
         SE_asmTextKeyDown(key, shift);
     };
+    connect(SE_asmText, &TSourceEdit::CommandFailed, this, &ShowErrorBox);
     RuleHighlighter1 = std::make_unique<TRuleHighlighter>();
     RuleHighlighter1->SetSyntax(AvrRuleMarkup());
     SE_asmText->SetHighlighter(RuleHighlighter1.get());

@@ -2,6 +2,8 @@
 // offscreen display.
 #include "stub_highlighter.h"
 
+#include "editor_core/fake_clipboard.h"
+
 #include "highlighter/rule_highlighter.h"
 #include "rules/avr_rules.h"
 #include "widget/qt_clipboard.h"
@@ -12,6 +14,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QToolTip>
 #include <QtTest>
 #include <QVBoxLayout>
@@ -524,6 +527,30 @@ private slots:
         edited->rules.SetEnabled(false);
         fresh->rules.SetEnabled(false);
         QCOMPARE(picture(*edited), picture(*fresh));
+    }
+
+    // Errors of commands that keys run are reported by the widget itself:
+    // none may unwind out of its event handler into the toolkit.
+    void clipboardErrorsOfKeysAreReportedNotThrown() {
+        Open({"abc"});
+        edit_->SelectAll();
+        QSignalSpy failed(edit_, &TSourceEdit::CommandFailed);
+        testing::TFakeClipboard unusable;
+        unusable.broken = true;
+        edit_->Engine().SetClipboard(&unusable);
+        QTest::keyClick(edit_, Qt::Key_Insert, Qt::ControlModifier);
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("Clipboard copy operation failed"));
+
+        unusable.broken = false;
+        unusable.block = "not a block";
+        QTest::keyClick(edit_, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(failed.count(), 2);
+        QCOMPARE(failed.at(1).at(0).toString(),
+                 QStringLiteral("Clipboard paste operation failed."));
+        QCOMPARE(Joined(*edit_), QStringLiteral("abc"));
+        QVERIFY(edit_->SelAvail());
+        edit_->Engine().SetClipboard(nullptr);
     }
 
     void caretShowsInsertOrOverwrite() {
