@@ -11,6 +11,7 @@
 #include <QMessageBox>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -50,6 +51,19 @@ private:
     rlimit saved_{};
     void (*oldHandler_)(int) = nullptr;
 };
+
+/// Answers the next box with "&Ja"; `next` sets up the answer to the box
+/// that follows, before the first one goes.
+void AnswerYesThen(std::function<void()> next) {
+    WhenModal([next = std::move(next)](QWidget& modal) {
+        for (QAbstractButton* button : static_cast<QMessageBox&>(modal).buttons()) {
+            if (button->text() == kYes) {
+                next();
+                button->click();
+            }
+        }
+    });
+}
 
 struct stat StatusOf(const QString& fileName) {
     struct stat status {};
@@ -117,6 +131,25 @@ private slots:
         QCOMPARE(files().Read("doc.asm"), std::string("old\n"));
         QCOMPARE(QDir(files().File({})).entryList(QDir::Files), QStringList{"doc.asm"});
         QCOMPARE(Text(), text);
+    }
+
+    void SavingOntoAFifoIsRefusedWithoutWaiting() {
+        // Opening a FIFO to write would wait for a reader; it is not replaced either.
+        editor().AppendLine("kept");
+        AnswerFileDialog(files().File("pipe.asm"));
+        window().MM_Speichern->trigger();
+        const QByteArray fifo = QFile::encodeName(files().File("pipe.asm"));
+        QCOMPARE(::unlink(fifo.constData()), 0);
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+
+        // "&Ja" to overwriting what changed on disk, then the error.
+        TShownBox error;
+        AnswerYesThen([&error] { AnswerBox({}, &error); });
+        window().MM_Speichern->trigger();
+        QCOMPARE(error.text, QStringLiteral("Datei %1 kann nicht erstellt werden")
+                                 .arg(QDir::toNativeSeparators(files().File("pipe.asm"))));
+        QVERIFY(!QFileInfo(files().File("pipe.asm")).isFile());
+        QCOMPARE(Text(), std::string("kept"));
     }
 
     void SavingKeepsOwnerAndPermissionBits_data() {
@@ -217,14 +250,7 @@ private slots:
         QTest::keyClicks(&editor(), "abc");
         files().Write("doc.asm", "another program's\n");
         // "&Ja" to saving before closing, then "&Nein" to overwriting.
-        WhenModal([](QWidget& closePrompt) {
-            for (QAbstractButton* button : static_cast<QMessageBox&>(closePrompt).buttons()) {
-                if (button->text() == kYes) {
-                    AnswerBox(kNo);
-                    button->click();
-                }
-            }
-        });
+        AnswerYesThen([] { AnswerBox(kNo); });
         QVERIFY(!window().close());
         QVERIFY(window().isVisible());
         QCOMPARE(files().Read("doc.asm"), std::string("another program's\n"));
