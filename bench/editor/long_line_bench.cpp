@@ -2,6 +2,8 @@
 // line, through the widget as the window uses it: the key event with its
 // rescan, then the repaint of the screen. The caret stands in the middle of
 // the line; the ratio of the two runs is the figure that counts.
+#include "long_line_bench.h"
+
 #include "big_avr_file.h"
 
 #include "highlighter/rule_highlighter.h"
@@ -89,18 +91,10 @@ void BM_ArrowKeysAndPaint(benchmark::State& state) {
 }
 
 } // namespace
-} // namespace quorvel
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    for (const auto& [name, run] :
-         {std::pair{"BM_TypeCharAndPaint", &quorvel::BM_TypeCharAndPaint},
-          std::pair{"BM_ArrowKeysAndPaint", &quorvel::BM_ArrowKeysAndPaint}}) {
+void RegisterLongLineBenchmarks() {
+    for (const auto& [name, run] : {std::pair{"BM_TypeCharAndPaint", &BM_TypeCharAndPaint},
+                                    std::pair{"BM_ArrowKeysAndPaint", &BM_ArrowKeysAndPaint}}) {
         benchmark::RegisterBenchmark(name, run)->Arg(100)->Unit(benchmark::kMillisecond);
         // A fixed count, so that the line is loaded once and the peak is its own.
         benchmark::RegisterBenchmark(name, run)
@@ -108,7 +102,6 @@ int main(int argc, char** argv) {
             ->Iterations(5)
             ->Unit(benchmark::kMillisecond);
     }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
 }
+
+} // namespace quorvel

@@ -73,21 +73,10 @@ struct stat StatusOf(const QString& fileName) {
 
 } // namespace
 
-class FileSafetyTest : public QObject {
+class FileSafetyTest : public TWindowTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        files_ = std::make_unique<TScratchFolder>();
-        windows_ = std::make_unique<TApplicationWindows>();
-        window().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window()));
-    }
-    void cleanup() {
-        windows_.reset();
-        files_.reset();
-    }
-
     void OpeningAFileThatIsNotRegularShowsTheOpenErrorAtOnce_data() {
         QTest::addColumn<QString>("kind");
         QTest::newRow("missing") << "missing";
@@ -246,30 +235,21 @@ private slots:
     void ClosingWhileTheOverwriteIsDeclinedKeepsTheWindowOpen() {
         files().Write("doc.asm", "mine\n");
         Load("doc.asm");
-        window().ExpertenModus1->trigger();
-        QTest::keyClicks(&editor(), "abc");
+        Modify();
         files().Write("doc.asm", "another program's\n");
         // "&Ja" to saving before closing, then "&Nein" to overwriting.
         AnswerYesThen([] { AnswerBox(kNo); });
         QVERIFY(!window().close());
-        QVERIFY(window().isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
         QCOMPARE(files().Read("doc.asm"), std::string("another program's\n"));
     }
 
 private:
-    Tassembler_editor& window() { return windows_->MainWindow(); }
-    TSourceEdit& editor() { return *window().SE_asmText; }
-    const TScratchFolder& files() const { return *files_; }
-    std::string Text() { return editor().Engine().Text(); }
-
     void Load(const QString& name) {
         AnswerFileDialog(files().File(name));
         window().ffnen1->trigger();
         QCOMPARE(editor().Line(0), files().Read(name).substr(0, files().Read(name).find('\n')));
     }
-
-    std::unique_ptr<TApplicationWindows> windows_;
-    std::unique_ptr<TScratchFolder> files_;
 };
 
 QUORVEL_GUI_TEST_MAIN(FileSafetyTest)
