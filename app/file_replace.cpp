@@ -54,6 +54,41 @@ private:
     bool placed_ = false;
 };
 
+/// The new file as a device for the writer: every byte goes straight to the
+/// system, and a refused write keeps the system's own reason (a buffered
+/// file of the toolkit reports a full disk as an unknown error).
+class TFileDescriptorDevice final : public QIODevice {
+public:
+    explicit TFileDescriptorDevice(int fd) : fd_(fd) {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    /// The system's error number of the first refused write, or 0.
+    int Error() const { return error_; }
+
+protected:
+    qint64 readData(char* /*data*/, qint64 /*size*/) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        qint64 written = 0;
+        while (written < size) {
+            const ssize_t put =
+                ::write(fd_, data + written, static_cast<std::size_t>(size - written));
+            if (put < 0) {
+                if (errno == EINTR)
+                    continue;
+                error_ = errno;
+                setErrorString(QString::fromLocal8Bit(std::strerror(error_)));
+                return -1;
+            }
+            written += put;
+        }
+        return written;
+    }
+
+private:
+    int fd_;
+    int error_ = 0;
+};
+
 /// A new file beside `target`, with the permissions a new file gets (0666
 /// less the process's umask); none when the folder takes no new file.
 std::unique_ptr<TPendingFile> CreateBeside(const std::string& target) {
@@ -112,16 +147,20 @@ bool ReplaceFile(const QString& fileName, const std::function<bool(QIODevice& fi
     if (!pending)
         throw cannotCreate();
 
-    {
-        QFile device;
-        if (!device.open(pending->Fd(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-            throw cannotCreate();
-        if (!write(device))
-            return false;
-        // The device's message is the system's reason for a refused write.
-        if (!device.flush() || device.error() != QFileDevice::NoError)
-            throw std::runtime_error(shownName + ": " + device.errorString().toStdString());
+    TFileDescriptorDevice device(pending->Fd());
+    bool written = false;
+    try {
+        written = write(device);
+    } catch (const std::exception&) {
+        // The writer's own message lacks the file's name.
+        if (device.Error() != 0)
+            throw SystemError(shownName, device.Error());
+        throw;
     }
+    if (device.Error() != 0)
+        throw SystemError(shownName, device.Error());
+    if (!written)
+        return false;
     if (replacing)
         KeepOwnerAndMode(pending->Fd(), old);
     if (::fsync(pending->Fd()) != 0)
