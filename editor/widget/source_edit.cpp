@@ -395,8 +395,10 @@ void TSourceEdit::EditorChanged(const TEditorChange& change) {
         textOffsets_.Forget(change.firstLine);
     else if (change.lineCountChanged)
         textOffsets_.Forget(0);
-    if (change.highlighterChanged)
+    if (change.highlighterChanged) {
+        painter_.ForgetKeptPlan();
         Remeasure();
+    }
     if (change.lineCountChanged || change.viewChanged)
         UpdateScrollBar();
     const std::int32_t leftBefore = view_.leftColumn;

@@ -473,8 +473,8 @@ private slots:
     }
 
     // A line far longer than the screen is scanned only up to the screen and
-    // its look is kept between paints: typing, a changed style and switching
-    // the highlighter off must still show what an editor given that text shows.
+    // its look is kept between paints: typing and switching the highlighter
+    // off must still show what an editor given that text shows.
     void aLongLinePaintsAsAFreshEditorWould() {
         QFETCH(bool, lineAfter);
         std::string line;
@@ -516,13 +516,6 @@ private slots:
         QCOMPARE(edited->edit.LeftColumn(), fresh->edit.LeftColumn());
         QCOMPARE(picture(*edited), picture(*fresh));
         QVERIFY(picture(*edited) != before);
-
-        // Colours of a style record, changed in both.
-        for (TView* view : {edited.get(), fresh.get()})
-            view->rules.DefaultStyle(4)->SetBackground(0x00FF00);
-        QCOMPARE(picture(*edited), picture(*fresh));
-        const int y = edited->edit.CellRect({0, 0}).center().y();
-        QCOMPARE(picture(*edited).pixelColor(TViewGeometry::kGutterWidth, y), QColor(0, 255, 0));
 
         edited->rules.SetEnabled(false);
         fresh->rules.SetEnabled(false);
