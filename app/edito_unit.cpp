@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -145,6 +146,7 @@ void Tassembler_editor::CreateEditor() {
     SE_asmText->OnKeyDown = [this](std::uint16_t& key, TShiftState shift) {
         SE_asmTextKeyDown(key, shift);
     };
+    connect(SE_asmText, &TSourceEdit::CommandFailed, this, &ShowErrorBox);
     RuleHighlighter1 = std::make_unique<TRuleHighlighter>();
     RuleHighlighter1->SetSyntax(AvrRuleMarkup());
     SE_asmText->SetHighlighter(RuleHighlighter1.get());
@@ -470,8 +472,11 @@ bool Tassembler_editor::SaveDocument() {
         documentFile_ = AskSaveName();
         if (documentFile_.isEmpty())
             return false;
+    } else if (!MayOverwriteDocumentFile()) {
+        return false;
     }
     ReplaceFileContent(documentFile_, SE_asmText->SavedBytes());
+    documentStamp_ = FileStampOf(documentFile_);
     return true;
 }
 
@@ -481,6 +486,7 @@ bool Tassembler_editor::SaveDocumentAs() {
         return false;
     ReplaceFileContent(fileName, SE_asmText->SavedBytes());
     documentFile_ = fileName;
+    documentStamp_ = FileStampOf(documentFile_);
     return true;
 }
 
@@ -496,6 +502,16 @@ QString Tassembler_editor::AskSaveName() {
     return SD_Speichern->selectedFiles().value(0);
 }
 
+bool Tassembler_editor::MayOverwriteDocumentFile() {
+    // The save dialog asks for itself before it picks an existing file.
+    if (!ChangedOnDisk(documentFile_, documentStamp_))
+        return true;
+    return Confirm(this, QStringLiteral("Die Datei %1 wurde seit dem Laden oder Speichern von "
+                                        "einem anderen Programm geändert. Wollen Sie sie "
+                                        "trotzdem überschreiben?")
+                             .arg(QDir::toNativeSeparators(documentFile_)));
+}
+
 void Tassembler_editor::LoadDocument() {
     SetFileFilters(*OD_oeffnen);
     if (OD_oeffnen->exec() != QDialog::Accepted)
@@ -504,8 +520,11 @@ void Tassembler_editor::LoadDocument() {
 }
 
 void Tassembler_editor::LoadFile(const QString& fileName) {
+    // Taken before reading: a change while the file is read counts as one.
+    const std::optional<TFileStamp> stamp = FileStampOf(fileName);
     SE_asmText->LoadFromFile(FilePath(fileName));
     documentFile_ = fileName;
+    documentStamp_ = stamp;
 }
 
 void Tassembler_editor::OpenDocument() {

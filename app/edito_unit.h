@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/assembler_host.h"
+#include "app/file_stamp.h"
+
 #include "dialogs/constant_target.h"
 
 #include "core/key_codes.h"
@@ -12,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -186,9 +189,15 @@ private:
     bool SaveBeforeAssembling() override;
     bool OpenMessageFile(const QString& fileName) override;
 
+    /// Asks before "&Speichern" writes over the document's file when another
+    /// program changed it since it was loaded or saved; true to go on.
+    bool MayOverwriteDocumentFile();
+
     /// The file the document belongs to: the one last loaded or saved; none
     /// after "&Neu". "&Speichern" writes there without asking.
     QString documentFile_;
+    /// That file as it was on disk when it was loaded or saved.
+    std::optional<TFileStamp> documentStamp_;
 };
 
 } // namespace quorvel

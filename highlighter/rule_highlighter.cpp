@@ -85,10 +85,17 @@ void TRuleHighlighter::StartLine(std::string_view line, std::int32_t lineIndex) 
     lineIndex_ = lineIndex;
     // Both buffers only grow, so that a shorter line costs no fill. Behind the
     // line lie 64 more bytes, which a pass over 64 bytes may read in one step.
+    // They grow by doubling, but never by more than a megabyte beyond the
+    // line, and the old content is dropped first: a line of many megabytes
+    // then costs its two copies, not up to twice that.
     const std::size_t needed = line.size() + 1 + 64;
     if (mappedLine_.size() < needed) {
-        mappedLine_.resize(std::max(needed, 2 * mappedLine_.size()));
-        lineText_.resize(mappedLine_.size());
+        const std::size_t size =
+            std::max(needed, std::min(2 * mappedLine_.size(), needed + (std::size_t{1} << 20)));
+        std::string().swap(mappedLine_);
+        std::string().swap(lineText_);
+        mappedLine_.resize(size);
+        lineText_.resize(size);
     }
     line.copy(lineText_.data(), line.size());
     // The case map of the range current at the line's start holds for the

@@ -1,6 +1,8 @@
 // Painting one screen of the 20 MB AVR text, highlighted by the AVR rules, into
 // an offscreen image: in the middle, at the end, and after jumping to the end.
+// The same program runs the keys on a very long line (long_line_bench.cpp).
 #include "big_avr_file.h"
+#include "long_line_bench.h"
 
 #include "highlighter/rule_highlighter.h"
 #include "rules/avr_rules.h"
@@ -124,6 +126,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_PrintPage", [&](benchmark::State& state) {
         paint.PrintPage(state);
     })->Unit(benchmark::kMillisecond);
+    quorvel::RegisterLongLineBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

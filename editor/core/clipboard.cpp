@@ -1,5 +1,7 @@
 #include "clipboard.h"
 
+#include "line_breaks.h"
+
 namespace quorvel {
 
 namespace {
@@ -43,7 +45,9 @@ TClipboardBlock DecodeClipboardBlock(std::string_view bytes) {
     default:
         throw TClipboardError(std::string(kClipboardPasteFailed));
     }
-    block.text = bytes.substr(kBlockTag.size() + 1);
+    // Another program may offer a block of this format too: its text is cut
+    // as loading cuts a file, so no CR or NUL gets into a line.
+    block.text = LfSeparated(bytes.substr(kBlockTag.size() + 1));
     return block;
 }
 

@@ -45,15 +45,20 @@ private:
 } // namespace
 
 TDocument::TBlock TDocument::ReadWholeFile(const std::string& path) {
-    const TFileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Opened without waiting: opening a FIFO for reading would otherwise block
+    // until some process writes to it. Only regular files are read at all,
+    // since a FIFO, socket or device may never end (or never answer), and the
+    // reading runs on the thread that serves the window.
+    const TFileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
-    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || S_ISDIR(info.st_mode))
+    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
         throw FileError("Datei %s kann nicht geöffnet werden", path);
-    // The size is a hint only: special files report none, and a file may
-    // grow while it is read. The buffer is not cleared first: every byte
-    // that counts is read into it.
-    std::size_t capacity =
-        S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1 : 65536;
+    // The size is a hint only: files of kernel file systems report none, and a
+    // file may grow while it is read. The buffer is not cleared first: every
+    // byte that counts is read into it.
+    std::size_t capacity = static_cast<std::size_t>(info.st_size) + 1;
+    if (info.st_size == 0)
+        capacity = 65536;
     TBlock block{std::make_unique_for_overwrite<char[]>(capacity), 0};
     AdviseHugePages(block.data.get(), capacity);
     for (;;) {
@@ -83,6 +88,7 @@ TRangeState UnscannedState() {
 }
 
 void TDocument::Clear() {
+    ++version_;
     lines_.Clear();
     states_.Clear();
     owned_.clear();
@@ -90,6 +96,25 @@ void TDocument::Clear() {
     freeSlots_.clear();
     freeSlots_.shrink_to_fit();
     block_ = TBlock{};
+}
+
+TDocument::TBlock TDocument::WithoutOwnedLines(const TBlock& block, std::vector<TLineRef>& lines) {
+    // The owned lines were copied out of the block: a new block keeps only the
+    // others, so that a file of a few huge lines is not held twice.
+    std::size_t kept = 0;
+    for (const TLineRef ref : lines)
+        kept += ref.IsOwned() ? 0 : ref.Length();
+    TBlock compact{std::make_unique_for_overwrite<char[]>(kept + 1), kept};
+    std::size_t at = 0;
+    for (TLineRef& ref : lines) {
+        if (ref.IsOwned())
+            continue;
+        const std::uint64_t length = ref.Length();
+        std::memcpy(compact.data.get() + at, block.data.get() + ref.Offset(), length);
+        ref = TLineRef::InBlock(at, length);
+        at += length;
+    }
+    return compact;
 }
 
 void TDocument::Adopt(TBlock block) {
@@ -120,6 +145,8 @@ void TDocument::Adopt(TBlock block) {
         lines.push_back(
             TLineRef::InBlock(static_cast<std::uint64_t>(line.data() - base), line.size()));
     });
+    if (!owned.empty())
+        block = WithoutOwnedLines(block, lines);
     std::vector<TRangeState> states;
     states.reserve(count);
     AdviseHugePages(states.data(), count * sizeof(TRangeState));
@@ -214,6 +241,7 @@ void TDocument::ReleaseSlot(TLineRef ref) {
 }
 
 void TDocument::SetLine(std::int32_t index, std::string_view text) {
+    ++version_;
     TLineRef& ref = lines_[Index(index)];
     if (ref.IsOwned())
         owned_[ref.Slot()].assign(text);
@@ -221,7 +249,29 @@ void TDocument::SetLine(std::int32_t index, std::string_view text) {
         ref = OwnedRef(text);
 }
 
+void TDocument::ReplaceInLine(std::int32_t index, std::size_t from, std::size_t to,
+                              std::string_view text) {
+    ++version_;
+    TLineRef& ref = lines_[Index(index)];
+    if (!ref.IsOwned()) {
+        const std::string_view old = Line(index);
+        std::string edited;
+        edited.reserve(old.size() - (to - from) + text.size());
+        edited.append(old.substr(0, from)).append(text).append(old.substr(to));
+        ref = OwnedRef(edited);
+        return;
+    }
+    std::string& owned = owned_[ref.Slot()];
+    const std::size_t size = owned.size() - (to - from) + text.size();
+    // Room grows by doubling, but by no more than a megabyte: typing into a
+    // line of many megabytes must not make room for as much again.
+    if (size > owned.capacity())
+        owned.reserve(size + std::min(size, std::size_t{1} << 20));
+    owned.replace(from, to - from, text);
+}
+
 void TDocument::InsertLines(std::int32_t index, const std::vector<std::string_view>& texts) {
+    ++version_;
     const std::size_t at = Index(index);
     lines_.Insert(at, texts.size(), TLineRef{});
     states_.Insert(at, texts.size(), UnscannedState());
@@ -230,6 +280,7 @@ void TDocument::InsertLines(std::int32_t index, const std::vector<std::string_vi
 }
 
 void TDocument::DeleteLines(std::int32_t index, std::int32_t count) {
+    ++version_;
     const std::size_t at = Index(index);
     for (std::size_t i = 0; i < Index(count); ++i)
         ReleaseSlot(lines_[at + i]);

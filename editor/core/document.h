@@ -65,7 +65,13 @@ public:
     /// system's message for other write errors).
     void SaveToFile(const std::string& path) const;
 
+    /// Counts every change of the text: equal versions mean equal lines.
+    std::uint64_t Version() const { return version_; }
+
     void SetLine(std::int32_t index, std::string_view text);
+    /// Replaces the bytes `from` to `to` of line `index` by `text` (no line
+    /// break in it) where the line lies: only the bytes behind move.
+    void ReplaceInLine(std::int32_t index, std::size_t from, std::size_t to, std::string_view text);
     /// Inserts `texts` before line `index`; the new lines hold `UnscannedState`.
     void InsertLines(std::int32_t index, const std::vector<std::string_view>& texts);
     void DeleteLines(std::int32_t index, std::int32_t count);
@@ -106,6 +112,8 @@ private:
 
     /// Replaces the lines by those of the file bytes in `block`.
     void Adopt(TBlock block);
+    /// The bytes of `block` that `lines` still refer to, with the references moved there.
+    static TBlock WithoutOwnedLines(const TBlock& block, std::vector<TLineRef>& lines);
     static TBlock ReadWholeFile(const std::string& path);
 
     TBlock block_;
@@ -114,6 +122,7 @@ private:
     std::vector<std::string> owned_;
     std::vector<std::uint64_t> freeSlots_;
     TLineBreakStyle lineBreakStyle_ = TLineBreakStyle::CrLf;
+    std::uint64_t version_ = 0;
 };
 
 } // namespace quorvel

@@ -700,17 +700,8 @@ void TEditorEngine::PasteFromClipboard() {
     if (const std::optional<std::string> bytes = clipboard_->EditorBlock()) {
         block = DecodeClipboardBlock(*bytes);
     } else if (const std::optional<std::string> text = clipboard_->Text()) {
-        // Outside text may break its lines in any way; the pasted text takes
-        // them as loading a file would, and keeps a final break.
-        bool first = true;
-        SplitLines(*text, [&](std::string_view line) {
-            if (!first)
-                block.text += '\n';
-            block.text += line;
-            first = false;
-        });
-        if (!text->empty() && kLineBreakBytes.find(text->back()) != std::string_view::npos)
-            block.text += '\n';
+        // Outside text may break its lines in any way.
+        block.text = LfSeparated(*text);
     } else {
         return;
     }

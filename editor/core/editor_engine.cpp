@@ -240,6 +240,18 @@ TTextPos TEditorEngine::ApplyReplace(TTextPos from, TTextPos to, std::string_vie
     }
     from = ClampToText(from);
     to = ClampToText(to);
+    if (from.line == to.line && text.find('\n') == std::string_view::npos) {
+        // Within one line: only the bytes behind the change move, which keeps
+        // a key on a very long line cheap.
+        document_.ReplaceInLine(from.line, static_cast<std::size_t>(from.column),
+                                static_cast<std::size_t>(to.column), text);
+        displayColumns_.LineEdited(from.line, from.column, document_.Version());
+        const TTextPos end{from.line, from.column + static_cast<std::int32_t>(text.size())};
+        NoteLines(from.line, from.line, countChanged);
+        if (highlighter_)
+            NoteStates(UpdateStates(document_, *highlighter_, from.line, from.line, countChanged));
+        return end;
+    }
     const std::vector<std::string_view> pieces = SplitAtLf(text);
     const std::string_view firstLine = document_.Line(from.line);
     const std::string_view lastLine = document_.Line(to.line);

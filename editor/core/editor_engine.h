@@ -4,6 +4,7 @@
 #include "char_set.h"
 #include "clipboard.h"
 #include "custom_highlighter.h"
+#include "display_columns.h"
 #include "document.h"
 #include "editor_commands.h"
 #include "editor_listener.h"
@@ -276,6 +277,8 @@ private:
     void HighlighterChanged();
 
     TDocument document_;
+    /// Counted on demand by const queries, so mutable.
+    mutable TDisplayColumns displayColumns_;
     TLines lines_{*this};
     TEditorOptions options_;
     TUndoHistory history_;

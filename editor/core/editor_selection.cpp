@@ -8,26 +8,17 @@ namespace quorvel {
 std::int32_t TEditorEngine::DisplayColumn(std::int32_t line, std::int32_t byteColumn) const {
     if (line < 0 || line >= document_.Count())
         return byteColumn;
-    const std::string_view text = document_.Line(line);
-    const std::int32_t length = static_cast<std::int32_t>(text.size());
-    std::int32_t column = 0;
-    for (std::int32_t i = 0; i < std::min(byteColumn, length); ++i)
-        column = NextColumn(column, text[static_cast<std::size_t>(i)], options_.tabWidth);
-    return column + std::max(0, byteColumn - length);
+    displayColumns_.SetTabWidth(options_.tabWidth);
+    return displayColumns_.DisplayColumn({line, document_.Version(), document_.Line(line)},
+                                         byteColumn);
 }
 
 std::int32_t TEditorEngine::ByteColumn(std::int32_t line, std::int32_t displayColumn) const {
     if (line < 0 || line >= document_.Count())
         return displayColumn;
-    const std::string_view text = document_.Line(line);
-    std::int32_t column = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::int32_t next = NextColumn(column, text[i], options_.tabWidth);
-        if (next > displayColumn)
-            return static_cast<std::int32_t>(i);
-        column = next;
-    }
-    return static_cast<std::int32_t>(text.size()) + std::max(0, displayColumn - column);
+    displayColumns_.SetTabWidth(options_.tabWidth);
+    return displayColumns_.ByteColumn({line, document_.Version(), document_.Line(line)},
+                                      displayColumn);
 }
 
 std::string TEditorEngine::ExpandTabs(std::string_view text) const {

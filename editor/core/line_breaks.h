@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -105,6 +106,25 @@ template <class OnLine> TLineBreakStyle SplitLines(std::string_view bytes, OnLin
     if (sawLf && !sawCr)
         return TLineBreakStyle::Lf;
     return TLineBreakStyle::CrLf;
+}
+
+/// `text` with every break that loading cuts (CR LF, lone LF, lone CR, NUL)
+/// made one LF, the editor's own separator; a final break stays. Text from
+/// outside goes through this, so that it holds no byte a line cannot hold and
+/// what the editor shows is what it saves and what then reloads.
+inline std::string LfSeparated(std::string_view text) {
+    std::string joined;
+    joined.reserve(text.size());
+    bool first = true;
+    SplitLines(text, [&](std::string_view line) {
+        if (!first)
+            joined += '\n';
+        joined += line;
+        first = false;
+    });
+    if (!text.empty() && kLineBreakBytes.find(text.back()) != std::string_view::npos)
+        joined += '\n';
+    return joined;
 }
 
 } // namespace quorvel

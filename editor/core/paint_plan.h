@@ -5,6 +5,7 @@
 #include "token_attributes.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,16 +28,27 @@ struct TPaintRun {
 };
 
 /// A line as it is painted: its text with tabs expanded, one run per token in
-/// column order, and the colour that fills the row behind the line's end.
+/// column order, and the colour that fills the row behind the line's end. A
+/// plan of some columns only holds the text from display column `textStart`
+/// on, and runs only where they meet those columns.
 struct TLinePaint {
     std::string text;
+    std::int32_t textStart = 0;
     std::vector<TPaintRun> runs;
     TColor endFill = 0;
 
     std::string_view RunText(const TPaintRun& run) const {
-        return std::string_view(text).substr(static_cast<std::size_t>(run.start),
+        return std::string_view(text).substr(static_cast<std::size_t>(run.start - textStart),
                                              static_cast<std::size_t>(run.length));
     }
+    /// The display column behind the planned text.
+    std::int32_t End() const { return textStart + static_cast<std::int32_t>(text.size()); }
+};
+
+/// The display columns, `first` to before `last`, that a plan is made for.
+struct TPlanColumns {
+    std::int32_t first = 0;
+    std::int32_t last = std::numeric_limits<std::int32_t>::max();
 };
 
 /// Decides how lines look wherever they are painted: on screen, on paper or
@@ -53,6 +65,14 @@ public:
     /// the displayed line.
     void PlanLine(std::string_view line, std::int32_t index, TRangeState state,
                   TLinePaint& plan) const;
+    /// As PlanLine, for the display columns `columns` only: a screen's part
+    /// of a very long line is kept without all its runs and text.
+    void PlanColumns(std::string_view line, std::int32_t index, TRangeState state,
+                     const TPlanColumns& columns, TLinePaint& plan) const;
+
+    /// The fill colour of a range state: that behind a line whose scan ends
+    /// in it.
+    TColor FillIn(TRangeState state) const;
 
     /// The fill colour in the highlighter's current range: the background of
     /// its whitespace style, or the painter's own.

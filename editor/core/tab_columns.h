@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,8 +15,11 @@ constexpr std::int32_t NextColumn(std::int32_t column, char ch, std::int32_t tab
 
 /// `text` as it is shown: every tab expanded to blanks up to the next stop.
 inline std::string ExpandTabs(std::string_view text, std::int32_t tabWidth) {
+    // Room for the widest outcome, so that a long line is not copied again
+    // while it grows.
+    const auto tabs = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\t'));
     std::string expanded;
-    expanded.reserve(text.size());
+    expanded.reserve(text.size() + tabs * static_cast<std::size_t>(tabWidth - 1));
     for (const char ch : text) {
         if (ch != '\t') {
             expanded += ch;

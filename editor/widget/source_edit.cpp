@@ -226,6 +226,14 @@ void TSourceEdit::resizeEvent(QResizeEvent* event) {
     FollowCaretSideways();
 }
 
+template <class Handler> void TSourceEdit::ReportingErrors(Handler&& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        emit CommandFailed(QString::fromUtf8(error.what()));
+    }
+}
+
 void TSourceEdit::keyPressEvent(QKeyEvent* event) {
     // Tab and Shift+Tab belong to the window's focus handling: the editor
     // never inserts a tab for them.
@@ -234,8 +242,12 @@ void TSourceEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const TKeyPress press = TranslateKey(*event);
-    bool consumed = press.key != 0 && engine_->KeyDown(press.key, press.shift);
-    if (!consumed) {
+    // A key whose command failed was still the editor's.
+    bool consumed = true;
+    ReportingErrors([&] {
+        consumed = press.key != 0 && engine_->KeyDown(press.key, press.shift);
+        if (consumed)
+            return;
         // Ctrl or Alt alone make a command chord, not a character; both
         // together are AltGr on some systems and do type.
         const bool ctrl = (press.shift & ssCtrl) != 0;
@@ -246,7 +258,7 @@ void TSourceEdit::keyPressEvent(QKeyEvent* event) {
         else if (!typed.empty())
             engine_->TypeText(typed);
         consumed = !typed.empty();
-    }
+    });
     if (consumed)
         event->accept();
     else
@@ -256,7 +268,7 @@ void TSourceEdit::keyPressEvent(QKeyEvent* event) {
 void TSourceEdit::inputMethodEvent(QInputMethodEvent* event) {
     const std::string typed = TypedCp1252(event->commitString());
     if (!typed.empty())
-        engine_->TypeText(typed);
+        ReportingErrors([&] { engine_->TypeText(typed); });
     event->accept();
 }
 
@@ -299,17 +311,19 @@ void TSourceEdit::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
     const TTextPos pos = PositionAt(event->position());
-    if (event->modifiers() & Qt::ShiftModifier) {
-        engine_->MoveCaretTo(pos, true);
-        selecting_ = true;
-    } else if (!engine_->ReadOnly() && InSelection(pos)) {
-        // A read-only text cannot take a drop: a press there selects anew.
-        dragPending_ = true;
-        dragStart_ = event->position().toPoint();
-    } else {
-        engine_->MoveCaretTo(pos, false);
-        selecting_ = true;
-    }
+    ReportingErrors([&] {
+        if (event->modifiers() & Qt::ShiftModifier) {
+            engine_->MoveCaretTo(pos, true);
+            selecting_ = true;
+        } else if (!engine_->ReadOnly() && InSelection(pos)) {
+            // A read-only text cannot take a drop: a press there selects anew.
+            dragPending_ = true;
+            dragStart_ = event->position().toPoint();
+        } else {
+            engine_->MoveCaretTo(pos, false);
+            selecting_ = true;
+        }
+    });
 }
 
 void TSourceEdit::mouseMoveEvent(QMouseEvent* event) {
@@ -317,7 +331,7 @@ void TSourceEdit::mouseMoveEvent(QMouseEvent* event) {
         return;
     const TTextPos pos = PositionAt(event->position());
     if (selecting_) {
-        engine_->MoveCaretTo(pos, true);
+        ReportingErrors([&] { engine_->MoveCaretTo(pos, true); });
         return;
     }
     if (!dragPending_)
@@ -340,13 +354,15 @@ void TSourceEdit::mouseReleaseEvent(QMouseEvent* event) {
     dragPending_ = false;
     dropTarget_.reset();
     viewport()->setCursor(Qt::IBeamCursor);
-    if (target) {
-        viewport()->update();
-        if (!InSelection(*target))
-            engine_->DropSelection(*target, copy);
-    } else if (clickInSelection) {
-        engine_->MoveCaretTo(PositionAt(event->position()), false);
-    }
+    ReportingErrors([&] {
+        if (target) {
+            viewport()->update();
+            if (!InSelection(*target))
+                engine_->DropSelection(*target, copy);
+        } else if (clickInSelection) {
+            engine_->MoveCaretTo(PositionAt(event->position()), false);
+        }
+    });
 }
 
 void TSourceEdit::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -354,7 +370,7 @@ void TSourceEdit::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     selecting_ = false;
     dragPending_ = false;
-    engine_->SelectWordAt(PositionAt(event->position()));
+    ReportingErrors([&] { engine_->SelectWordAt(PositionAt(event->position())); });
 }
 
 void TSourceEdit::focusInEvent(QFocusEvent* event) {
@@ -379,8 +395,10 @@ void TSourceEdit::EditorChanged(const TEditorChange& change) {
         textOffsets_.Forget(change.firstLine);
     else if (change.lineCountChanged)
         textOffsets_.Forget(0);
-    if (change.highlighterChanged)
+    if (change.highlighterChanged) {
+        painter_.ForgetKeptPlan();
         Remeasure();
+    }
     if (change.lineCountChanged || change.viewChanged)
         UpdateScrollBar();
     const std::int32_t leftBefore = view_.leftColumn;

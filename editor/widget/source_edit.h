@@ -105,6 +105,10 @@ signals:
     /// Selection, caret, insert mode, read-only, modified flag, undo history or
     /// clipboard changed: enabled states and status texts need a look.
     void StateChanged();
+    /// A command run by a key, the mouse or an input method raised an error
+    /// (a clipboard that cannot be used, say); the editor is as the command
+    /// left it before failing. The window shows `message` in its error box.
+    void CommandFailed(const QString& message);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -122,6 +126,12 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    /// Runs the engine calls of an event handler. An error they raise is
+    /// reported through `CommandFailed` and goes no further: it must not
+    /// unwind through the toolkit's frames, which are built without exception
+    /// support.
+    template <class Handler> void ReportingErrors(Handler&& handler);
+
     void EditorChanged(const TEditorChange& change) override;
     void Remeasure();
     void UpdateScrollBar();

@@ -149,11 +149,64 @@ void TSourceEditPainter::PaintLineMarks(QPainter& painter, const TEditorEngine& 
     painter.restore();
 }
 
+namespace {
+
+/// Lines longer than this are planned for the screen's columns only, and a
+/// screen's plan of one is kept. It is also how far behind the last visible
+/// column such a line is still scanned: a token that reaches into the screen
+/// is cut by the highlighter as in the whole line, unless it runs on longer.
+constexpr std::size_t kLongLine = 65536;
+
+/// The part of a long `line` that is scanned for the screen up to `lastColumn`.
+std::string_view ScannedPart(const TEditorEngine& engine, std::int32_t line,
+                             std::int32_t lastColumn) {
+    const std::string_view text = engine.Document().Line(line);
+    const auto visibleEnd = static_cast<std::size_t>(engine.ByteColumn(line, lastColumn));
+    return text.substr(0, std::min(text.size(), visibleEnd + kLongLine));
+}
+
+} // namespace
+
+void TSourceEditPainter::SetColours(const TEditorColours& colours) {
+    colours_ = colours;
+    ForgetKeptPlan();
+}
+
+const TLinePaint& TSourceEditPainter::PlanOf(const TEditorEngine& engine,
+                                             const TPaintPlanner& planner,
+                                             const TViewGeometry& view, std::int32_t line) const {
+    const TDocument& document = engine.Document();
+    const std::string_view text = document.Line(line);
+    if (text.size() <= kLongLine) {
+        planner.PlanLine(text, line, document.State(line), plan_);
+        return plan_;
+    }
+    // The screen's part of a very long line: kept while its text, the view's
+    // columns and the highlighter stay, so that the caret's blinking and
+    // moving repaint it without scanning it again.
+    const TPlanColumns columns{view.leftColumn, view.leftColumn + view.FullColumns() + 1};
+    const TCustomHighlighter* highlighter = engine.Highlighter();
+    const bool enabled = highlighter && highlighter->Enabled();
+    const TKeptPlanKey key{line,         document.Version(), columns.first,
+                           columns.last, highlighter,        enabled};
+    if (!keptPlan_ || keptPlan_->first != key) {
+        const std::string_view part = ScannedPart(engine, line, columns.last);
+        TLinePaint plan;
+        planner.PlanColumns(part, line, document.State(line), columns, plan);
+        // Scanned in part, the line ends far off screen: the fill behind its
+        // end shows only in the margin, and is that of the state the next
+        // line starts in. The last line keeps the fill after its scanned part.
+        if (part.size() < text.size() && line + 1 < document.Count())
+            plan.endFill = planner.FillIn(document.State(line + 1));
+        keptPlan_.emplace(key, std::move(plan));
+    }
+    return keptPlan_->second;
+}
+
 QColor TSourceEditPainter::PaintLine(QPainter& painter, const TEditorEngine& engine,
                                      const TPaintPlanner& planner, const TViewGeometry& view,
                                      std::int32_t line) const {
-    const TDocument& document = engine.Document();
-    planner.PlanLine(document.Line(line), line, document.State(line), plan_);
+    const TLinePaint& plan = PlanOf(engine, planner, view, line);
     const std::optional<TLineSelection> selection = engine.SelectionOnLine(line);
     const int y = view.LineY(line);
     const QRect textArea(TViewGeometry::TextLeft(), y,
@@ -161,10 +214,10 @@ QColor TSourceEditPainter::PaintLine(QPainter& painter, const TEditorEngine& eng
     painter.save();
     painter.setClipRect(textArea);
 
-    PaintRuns(painter, view, y, plan_, view.leftColumn, view.leftColumn + view.FullColumns() + 1,
+    PaintRuns(painter, view, y, plan, view.leftColumn, view.leftColumn + view.FullColumns() + 1,
               selection);
-    const QColor endFill = ToQColor(plan_.endFill, colours_.background);
-    const auto length = static_cast<std::int32_t>(plan_.text.size());
+    const QColor endFill = ToQColor(plan.endFill, colours_.background);
+    const std::int32_t length = plan.End();
     const qreal endX = std::max<qreal>(view.ColumnX(length), TViewGeometry::TextLeft());
     painter.fillRect(QRectF(endX, y, textArea.right() + 1 - endX, view.lineHeight), endFill);
     if (selection) {

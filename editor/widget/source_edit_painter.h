@@ -12,6 +12,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace quorvel {
 
@@ -43,7 +44,9 @@ struct TCaretLook {
 class TSourceEditPainter {
 public:
     void SetFonts(const QFont& textFont, const QFont& gutterFont);
-    void SetColours(const TEditorColours& colours) { colours_ = colours; }
+    void SetColours(const TEditorColours& colours);
+    /// The highlighter's rules or styles changed: a kept plan is stale.
+    void ForgetKeptPlan() const { keptPlan_.reset(); }
     const QFont& TextFont() const { return styledFonts_[0]; }
 
     /// The geometry's cell size for the text font and the highlighter's
@@ -71,6 +74,20 @@ private:
                      const TViewGeometry& view) const;
     void PaintLineMarks(QPainter& painter, const TEditorEngine& engine,
                         const TViewGeometry& view) const;
+    /// What a kept plan depends on besides the colours.
+    struct TKeptPlanKey {
+        std::int32_t line;
+        std::uint64_t version;
+        std::int32_t firstColumn;
+        std::int32_t lastColumn;
+        const TCustomHighlighter* highlighter;
+        bool highlighterEnabled;
+        bool operator==(const TKeptPlanKey&) const = default;
+    };
+
+    /// The plan of `line` as the screen shows it.
+    const TLinePaint& PlanOf(const TEditorEngine& engine, const TPaintPlanner& planner,
+                             const TViewGeometry& view, std::int32_t line) const;
     /// Paints one line and returns the fill colour in force after it.
     QColor PaintLine(QPainter& painter, const TEditorEngine& engine, const TPaintPlanner& planner,
                      const TViewGeometry& view, std::int32_t line) const;
@@ -87,6 +104,8 @@ private:
     std::array<QFont, 16> styledFonts_; // by font-style bits
     QFont gutterFont_;
     mutable TLinePaint plan_; // one line's plan, its storage kept between lines
+    /// The screen's plan of the last very long line painted.
+    mutable std::optional<std::pair<TKeptPlanKey, TLinePaint>> keptPlan_;
 };
 
 } // namespace quorvel

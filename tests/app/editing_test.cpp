@@ -3,6 +3,8 @@
 #include "gui_test_support.h"
 
 #include "app/edito_unit.h"
+#include "editor_core/fake_clipboard.h"
+#include "widget/qt_clipboard.h"
 #include "widget/source_edit.h"
 
 #include <QAction>
@@ -10,12 +12,18 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QScopeGuard>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace quorvel;
 using namespace quorvel::test;
+
+using quorvel::testing::TFakeClipboard;
 
 class EditingTest : public QObject {
     Q_OBJECT
@@ -102,6 +110,51 @@ private slots:
         QVERIFY(Text().find("zz") != std::string::npos);
         QCOMPARE(Panel(1), QStringLiteral("Einfügen"));
         QVERIFY(editor().InsertMode());
+    }
+
+    void ClipboardErrorsOfKeysShowTheErrorBox_data() {
+        QTest::addColumn<int>("modifier");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Ctrl+Insert, clipboard unusable")
+            << static_cast<int>(Qt::ControlModifier) << "Clipboard copy operation failed";
+        QTest::newRow("Shift+Insert, broken block")
+            << static_cast<int>(Qt::ShiftModifier) << "Clipboard paste operation failed.";
+    }
+
+    // A key's command that fails reaches the same box as a menu's, and the
+    // editor goes on as before: the error never unwinds into the toolkit.
+    void ClipboardErrorsOfKeysShowTheErrorBox() {
+        QFETCH(int, modifier);
+        QFETCH(QString, message);
+        window().ExpertenModus1->trigger();
+        editor().AppendLine("abc");
+        window().Allesmarkieren1->trigger();
+        TFakeClipboard unusable;
+        unusable.broken = true;
+        // The window is built anew for the next test; until then the editor
+        // must not keep this one.
+        const auto forget = qScopeGuard([this] { editor().Engine().SetClipboard(nullptr); });
+        if (modifier == Qt::ControlModifier) {
+            editor().Engine().SetClipboard(&unusable);
+        } else {
+            auto* const data = new QMimeData;
+            data->setData(QLatin1String(TQtClipboard::kEditorBlockFormat), "not a block");
+            QApplication::clipboard()->setMimeData(data);
+        }
+        TShownBox error;
+        AnswerBox({}, &error);
+        QTest::keyClick(&editor(), Qt::Key_Insert, static_cast<Qt::KeyboardModifier>(modifier));
+        QCOMPARE(error.text, message);
+        QCOMPARE(error.icon, static_cast<int>(QMessageBox::Critical));
+        QCOMPARE(Text(), std::string("abc"));
+        QVERIFY(!editor().Modified());
+        QVERIFY(editor().SelAvail());
+
+        QTest::keyClick(&editor(), Qt::Key_End);
+        QTest::keyClicks(&editor(), "d");
+        QCOMPARE(Text(), std::string("abcd"));
+        window().Rckgngig1->trigger();
+        QCOMPARE(Text(), std::string("abc"));
     }
 
     void EnabledStatesFollowSelectionModeClipboardAndUndo() {

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -94,6 +99,35 @@ TEST(LoadSave, ReportsFilesThatCannotBeOpenedOrCreated) {
     } catch (const std::runtime_error& error) {
         EXPECT_EQ(std::string(error.what()), "Datei " + missing + " kann nicht erstellt werden");
     }
+}
+
+TEST(LoadSave, RefusesFilesThatAreNotRegularWithoutWaitingForThem) {
+    // A FIFO without a writer would block the open, a device like /dev/zero
+    // never ends: each is refused at once with the open error.
+    TTempFile fifo;
+    ASSERT_EQ(::mkfifo(fifo.Path().c_str(), 0600), 0);
+    TTempFile socketFile;
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketFile.Path().size(), sizeof address.sun_path);
+    socketFile.Path().copy(address.sun_path, socketFile.Path().size());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+    TEditorEngine editor;
+    editor.Lines().Add("kept");
+    for (const std::string& path :
+         {fifo.Path(), socketFile.Path(), std::string("/dev/zero"), std::string("/dev/null")}) {
+        try {
+            editor.Lines().LoadFromFile(path);
+            ADD_FAILURE() << path << " was read";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()), "Datei " + path + " kann nicht geöffnet werden");
+        }
+        EXPECT_EQ(EditorText(editor), "|kept") << path;
+    }
+    ::close(listener);
 }
 
 TEST(Lines, ClearAndLoadResetTheEditorButNotTheModifiedFlag) {

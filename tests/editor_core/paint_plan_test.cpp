@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -93,6 +95,35 @@ TEST_F(PaintPlanTest, WithoutAnActiveHighlighterTheTextIsPlain) {
 
 TEST_F(PaintPlanTest, EmptyTokensAreNotPlanned) {
     EXPECT_TRUE(Plan("").runs.empty());
+}
+
+TEST_F(PaintPlanTest, APlanOfSomeColumnsIsTheWholePlanCutToThem) {
+    // Runs cut at the columns' edges keep their colours; the text kept is that
+    // of the columns, from where they start; the fill is that of the line.
+    const std::string line = "ab\t\"s x\" cd ef";
+    for (TPaintPlanner planner :
+         {TPaintPlanner(&stub, kColours, 4), TPaintPlanner(nullptr, kColours, 4)}) {
+        TLinePaint whole;
+        planner.PlanLine(line, 0, TStubHighlighter::Normal(), whole);
+        for (const TPlanColumns columns :
+             {TPlanColumns{0, 3}, TPlanColumns{1, 7}, TPlanColumns{5, 100}, TPlanColumns{40, 50}}) {
+            std::vector<TRunText> expected;
+            const std::int32_t last = std::min<std::int32_t>(columns.last, whole.End());
+            for (const TPaintRun& run : whole.runs) {
+                const std::int32_t from = std::max(run.start, columns.first);
+                const std::int32_t to = std::min(run.start + run.length, last);
+                if (from < to)
+                    expected.push_back({whole.text.substr(static_cast<std::size_t>(from),
+                                                          static_cast<std::size_t>(to - from)),
+                                        run.foreground, run.background, run.styles.Bits()});
+            }
+            TLinePaint part;
+            planner.PlanColumns(line, 0, TStubHighlighter::Normal(), columns, part);
+            EXPECT_EQ(Runs(part), expected) << columns.first;
+            EXPECT_EQ(part.endFill, whole.endFill);
+            EXPECT_EQ(part.End(), std::min(last, whole.End()));
+        }
+    }
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "core/editor_engine.h"
 #include "editor_text.h"
 #include "fake_clipboard.h"
+#include "temp_file.h"
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace quorvel {
 namespace {
@@ -13,6 +16,7 @@ using testing::EditorText;
 using testing::RunCommands;
 using testing::SetEditorText;
 using testing::TFakeClipboard;
+using testing::TTempFile;
 
 class SelectionTest : public ::testing::Test {
 protected:
@@ -99,6 +103,39 @@ TEST_F(SelectionTest, PasteTakesOutsideTextByTheFileRules) {
     clipboard.SetPlainText("c");
     RunCommands(editor, "ecPaste");
     EXPECT_EQ(EditorText(editor), "ab  c|");
+}
+
+TEST_F(SelectionTest, ABlockFromAnotherProgramIsCutLikeAFile) {
+    // Another program may offer bytes in the editor's own format: CR, NUL and
+    // CR LF inside them break lines as loading does, in every mode, so that
+    // the lines shown are the lines saved and reloaded.
+    struct Case {
+        TSelectionMode mode;
+        std::string blockText;
+        std::string pasted;
+    };
+    const std::string nul(1, '\0');
+    const std::vector<Case> cases = {
+        {TSelectionMode::smNormal, "a" + nul + "b\rc\r\nd", "xa\nb\nc\nd|y\nz"},
+        {TSelectionMode::smNormal, "a\r", "xa\n|y\nz"},
+        {TSelectionMode::smColumn, "1\r2" + nul + "3", "x1y\nz2\n 3|"},
+        {TSelectionMode::smLine, "l1" + nul + "l2\r", "l1\nl2\n|xy\nz"},
+    };
+    for (const Case& c : cases) {
+        SetEditorText(editor, "x|y\nz");
+        clipboard.text = "plain";
+        clipboard.block = EncodeClipboardBlock({c.mode, c.blockText});
+        RunCommands(editor, "ecPaste");
+        EXPECT_EQ(EditorText(editor), c.pasted) << c.blockText;
+
+        std::ostringstream saved;
+        editor.Lines().WriteTo(saved);
+        TTempFile file;
+        file.Write(saved.str());
+        TEditorEngine reloaded;
+        reloaded.Lines().LoadFromFile(file.Path());
+        EXPECT_EQ(reloaded.Text(), editor.Text()) << c.blockText;
+    }
 }
 
 TEST_F(SelectionTest, EnabledStatesFollowTheRules) {

@@ -2,6 +2,8 @@
 // offscreen display.
 #include "stub_highlighter.h"
 
+#include "editor_core/fake_clipboard.h"
+
 #include "highlighter/rule_highlighter.h"
 #include "rules/avr_rules.h"
 #include "widget/qt_clipboard.h"
@@ -12,6 +14,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QToolTip>
 #include <QtTest>
 #include <QVBoxLayout>
@@ -461,6 +464,86 @@ private slots:
         QCOMPARE(image.pixelColor(edit_->CellRect({0, 40}).center()), white);
         QCOMPARE(image.pixelColor(100, image.height() - 2), white);
         QCOMPARE(image.pixelColor(TViewGeometry::kGutterWidth + 1, 2), white);
+    }
+
+    void aLongLinePaintsAsAFreshEditorWould_data() {
+        QTest::addColumn<bool>("lineAfter");
+        QTest::newRow("last line") << false;
+        QTest::newRow("a line after it") << true;
+    }
+
+    // A line far longer than the screen is scanned only up to the screen and
+    // its look is kept between paints: typing and switching the highlighter
+    // off must still show what an editor given that text shows.
+    void aLongLinePaintsAsAFreshEditorWould() {
+        QFETCH(bool, lineAfter);
+        std::string line;
+        while (line.size() < 200000)
+            line += "ldi r16, 0x20 out PORTB, r16 ";
+        const std::int32_t middle = 100000;
+        std::string typed = line;
+        typed.insert(static_cast<std::size_t>(middle - 20), "sbi");
+
+        struct TView {
+            TRuleHighlighter rules;
+            TSourceEdit edit;
+        };
+        // The caret at `middle` scrolls the view there; it then moves within
+        // the view to `caret`. Without the focus the caret is not drawn.
+        const auto open = [&](const std::string& text, std::int32_t caret) {
+            auto view = std::make_unique<TView>();
+            view->rules.SetSyntax(AvrRuleMarkup());
+            view->edit.setFocusPolicy(Qt::NoFocus);
+            view->edit.resize(600, 200);
+            view->edit.show();
+            view->edit.SetHighlighter(&view->rules);
+            view->edit.AppendLine(text);
+            if (lineAfter)
+                view->edit.AppendLine("; after");
+            view->edit.SetReadOnly(false);
+            view->edit.Engine().MoveCaretTo({0, middle});
+            view->edit.Engine().MoveCaretTo({0, caret});
+            return view;
+        };
+        const auto picture = [](TView& view) { return view.edit.viewport()->grab().toImage(); };
+
+        const std::unique_ptr<TView> edited = open(line, middle - 20);
+        QVERIFY(QTest::qWaitForWindowExposed(&edited->edit));
+        const QImage before = picture(*edited);
+        QTest::keyClicks(&edited->edit, "sbi");
+        const std::unique_ptr<TView> fresh = open(typed, middle - 17);
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh->edit));
+        QCOMPARE(edited->edit.LeftColumn(), fresh->edit.LeftColumn());
+        QCOMPARE(picture(*edited), picture(*fresh));
+        QVERIFY(picture(*edited) != before);
+
+        edited->rules.SetEnabled(false);
+        fresh->rules.SetEnabled(false);
+        QCOMPARE(picture(*edited), picture(*fresh));
+    }
+
+    // Errors of commands that keys run are reported by the widget itself:
+    // none may unwind out of its event handler into the toolkit.
+    void clipboardErrorsOfKeysAreReportedNotThrown() {
+        Open({"abc"});
+        edit_->SelectAll();
+        QSignalSpy failed(edit_, &TSourceEdit::CommandFailed);
+        testing::TFakeClipboard unusable;
+        unusable.broken = true;
+        edit_->Engine().SetClipboard(&unusable);
+        QTest::keyClick(edit_, Qt::Key_Insert, Qt::ControlModifier);
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("Clipboard copy operation failed"));
+
+        unusable.broken = false;
+        unusable.block = "not a block";
+        QTest::keyClick(edit_, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(failed.count(), 2);
+        QCOMPARE(failed.at(1).at(0).toString(),
+                 QStringLiteral("Clipboard paste operation failed."));
+        QCOMPARE(Joined(*edit_), QStringLiteral("abc"));
+        QVERIFY(edit_->SelAvail());
+        edit_->Engine().SetClipboard(nullptr);
     }
 
     void caretShowsInsertOrOverwrite() {
