@@ -25,7 +25,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -56,7 +55,7 @@ QStringList FileFilters() {
             QStringLiteral("alle Dateien (*.*)")};
 }
 
-void SetFileFilters(QFileDialog& dialog) {
+void SetFileFilters(TFileDialog& dialog) {
     dialog.setNameFilters(FileFilters());
     dialog.selectNameFilter(FileFilters().front());
 }
@@ -367,15 +366,13 @@ void Tassembler_editor::CreateStatusBar() {
 }
 
 void Tassembler_editor::CreateFileDialogs() {
-    OD_oeffnen = new QFileDialog(this);
-    OD_oeffnen->setObjectName(QStringLiteral("OD_oeffnen"));
+    OD_oeffnen = new TFileDialog(*this, QStringLiteral("OD_oeffnen"));
     OD_oeffnen->setAcceptMode(QFileDialog::AcceptOpen);
     // A typed name need not exist; loading it then fails with the usual box.
     OD_oeffnen->setFileMode(QFileDialog::AnyFile);
     OD_oeffnen->setSizeGripEnabled(true);
 
-    SD_Speichern = new QFileDialog(this);
-    SD_Speichern->setObjectName(QStringLiteral("SD_Speichern"));
+    SD_Speichern = new TFileDialog(*this, QStringLiteral("SD_Speichern"));
     SD_Speichern->setAcceptMode(QFileDialog::AcceptSave);
     SD_Speichern->setFileMode(QFileDialog::AnyFile);
     SD_Speichern->setDefaultSuffix(QStringLiteral("txt"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/assembler_host.h"
+#include "app/file_dialog.h"
 #include "app/file_stamp.h"
 
 #include "dialogs/constant_target.h"
@@ -19,7 +20,6 @@
 
 class QAction;
 class QCloseEvent;
-class QFileDialog;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -122,8 +122,8 @@ public:
     /// Panel 0 stays empty, panel 1 shows insert or overwrite, panel 2 the mode.
     std::array<QLabel*, 3> StatusPanels;
 
-    QFileDialog* OD_oeffnen;
-    QFileDialog* SD_Speichern;
+    TFileDialog* OD_oeffnen;
+    TFileDialog* SD_Speichern;
 
     TFindDialog* FindDialog1;
     TSourceNavigation* Navigation1;

@@ -6,6 +6,7 @@
 #include "widget/source_edit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -150,6 +151,42 @@ private slots:
             QCOMPARE(shownFilters, filters);
             QCOMPARE(selectedFilter, filters.front());
         }
+    }
+
+    void ClosedFileDialogsLeaveNothingBehindButKeepWhereTheyWere() {
+        // Nothing of a file dialog exists while none is shown: no folder
+        // listing, so nothing that watches folders.
+        const auto builtDialogs = [] {
+            int count = 0;
+            for (const QWidget* widget : QApplication::allWidgets())
+                count += qobject_cast<const QFileDialog*>(widget) != nullptr ? 1 : 0;
+            return count;
+        };
+        QCOMPARE(builtDialogs(), 0);
+        files().Write("first.asm", "first\n");
+        const QSize resized(620, 430);
+        WhenModal([&](QWidget& dialog) {
+            dialog.resize(resized);
+            AcceptFileDialog(dialog, files().File("first.asm"));
+        });
+        window().ffnen1->trigger();
+        QCOMPARE(editor().Line(0), std::string("first"));
+        QCOMPARE(builtDialogs(), 0);
+
+        // Shown again: the folder of the file chosen, and the size it was left with.
+        QString folder;
+        QSize size;
+        WhenModal([&](QWidget& modal) {
+            auto& dialog = static_cast<QFileDialog&>(modal);
+            folder = dialog.directory().absolutePath();
+            size = dialog.size();
+            dialog.reject();
+        });
+        window().oeffnen->trigger();
+        QCOMPARE(folder, QFileInfo(files().File("first.asm")).absolutePath());
+        QCOMPARE(size, resized);
+        QCOMPARE(builtDialogs(), 0);
+        QCOMPARE(editor().Line(0), std::string("first"));
     }
 
     void SecondSaveWritesSilentlyToTheSameFile() {

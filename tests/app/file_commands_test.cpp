@@ -55,17 +55,21 @@ private slots:
         window().OpenFile(files().File("old.asm"));
         editor().AppendLine("more");
 
-        QFileDialog* shown = nullptr;
+        // What the dialog shows, taken while it is shown: it is gone once closed.
+        QString shown;
+        QString filter;
         QString folder;
         WhenModal([&](QWidget& modal) {
-            shown = qobject_cast<QFileDialog*>(&modal);
-            folder = shown->directory().absolutePath();
+            auto& dialog = static_cast<QFileDialog&>(modal);
+            shown = dialog.objectName();
+            filter = dialog.selectedNameFilter();
+            folder = dialog.directory().absolutePath();
             AcceptFileDialog(modal, files().File("new.asm"));
         });
         window().Speichernunter1->trigger();
         // The save dialog of "&Speichern", with its filter and options.
-        QCOMPARE(shown, window().SD_Speichern);
-        QCOMPARE(shown->selectedNameFilter(), QStringLiteral("Assembler (*.asm)"));
+        QCOMPARE(shown, window().SD_Speichern->objectName());
+        QCOMPARE(filter, QStringLiteral("Assembler (*.asm)"));
         QCOMPARE(folder, QFileInfo(files().File("old.asm")).absolutePath());
         QCOMPARE(files().Read("new.asm"), std::string("old\nmore\n"));
         QCOMPARE(files().Read("old.asm"), std::string("old\n"));
