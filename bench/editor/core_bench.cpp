@@ -105,7 +105,7 @@ BENCHMARK(BM_LineBreakAndJoin)->Unit(benchmark::kMicrosecond);
 class TFixedClipboard final : public TClipboard {
 public:
     explicit TFixedClipboard(std::string text) : text_(std::move(text)) {}
-    bool SetContent(std::string_view, std::string_view) override { return true; }
+    bool SetContent(const TTextPieces&, std::string_view) override { return true; }
     bool HasText() const override { return true; }
     bool HasEditorBlock() const override { return false; }
     std::optional<std::string> Text() const override { return text_; }

@@ -1,12 +1,10 @@
 #include "clipboard.h"
 
-#include "line_breaks.h"
-
 namespace quorvel {
 
 namespace {
-// A block is this tag, one letter for the mode, then the text.
-constexpr std::string_view kBlockTag = "QuorvelBlock1:";
+// A block is this tag and one letter for the mode.
+constexpr std::string_view kBlockTag = "QuorvelBlock2:";
 
 char ModeLetter(TSelectionMode mode) {
     switch (mode) {
@@ -21,34 +19,35 @@ char ModeLetter(TSelectionMode mode) {
 }
 } // namespace
 
-std::string EncodeClipboardBlock(const TClipboardBlock& block) {
+std::string JoinPieces(const TTextPieces& pieces) {
+    std::size_t size = 0;
+    pieces([&size](std::string_view piece) { size += piece.size(); });
+    std::string text;
+    text.reserve(size);
+    pieces([&text](std::string_view piece) { text += piece; });
+    return text;
+}
+
+std::string EncodeClipboardBlock(TSelectionMode mode) {
     std::string bytes(kBlockTag);
-    bytes += ModeLetter(block.mode);
-    bytes += block.text;
+    bytes += ModeLetter(mode);
     return bytes;
 }
 
-TClipboardBlock DecodeClipboardBlock(std::string_view bytes) {
-    if (bytes.size() <= kBlockTag.size() || bytes.substr(0, kBlockTag.size()) != kBlockTag)
-        throw TClipboardError(std::string(kClipboardPasteFailed));
-    TClipboardBlock block;
-    switch (bytes[kBlockTag.size()]) {
-    case 'N':
-        block.mode = TSelectionMode::smNormal;
-        break;
-    case 'C':
-        block.mode = TSelectionMode::smColumn;
-        break;
-    case 'L':
-        block.mode = TSelectionMode::smLine;
-        break;
-    default:
-        throw TClipboardError(std::string(kClipboardPasteFailed));
+TSelectionMode DecodeClipboardBlock(std::string_view bytes) {
+    if (bytes.size() == kBlockTag.size() + 1 && bytes.substr(0, kBlockTag.size()) == kBlockTag) {
+        switch (bytes.back()) {
+        case 'N':
+            return TSelectionMode::smNormal;
+        case 'C':
+            return TSelectionMode::smColumn;
+        case 'L':
+            return TSelectionMode::smLine;
+        default:
+            break;
+        }
     }
-    // Another program may offer a block of this format too: its text is cut
-    // as loading cuts a file, so no CR or NUL gets into a line.
-    block.text = LfSeparated(bytes.substr(kBlockTag.size() + 1));
-    return block;
+    throw TClipboardError(std::string(kClipboardPasteFailed));
 }
 
 } // namespace quorvel

@@ -2,6 +2,7 @@
 
 #include "text_pos.h"
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -20,15 +21,25 @@ public:
 inline constexpr std::string_view kClipboardCopyFailed = "Clipboard copy operation failed";
 inline constexpr std::string_view kClipboardPasteFailed = "Clipboard paste operation failed.";
 
+/// A text handed over in pieces: calls the visitor with each piece in order.
+/// A large selection reaches the clipboard this way without being joined
+/// into one string first; the pieces can be walked more than once.
+using TPieceVisitor = std::function<void(std::string_view)>;
+using TTextPieces = std::function<void(const TPieceVisitor& visit)>;
+
+/// The pieces joined into one string, allocated once.
+std::string JoinPieces(const TTextPieces& pieces);
+
 /// The system clipboard as the editor sees it. Text is code page 1252 bytes;
 /// the editor puts LF between lines and takes any line breaks of other
 /// programs as loading does. The widget converts to and from the platform. The
-/// editor block is an opaque byte string that the widget stores beside the
-/// plain text under a format of its own (it keeps the selection mode).
+/// editor block is a short opaque byte string that the widget stores beside
+/// the plain text under a format of its own: it tells that the text came from
+/// this editor and how it was selected.
 class TClipboard {
 public:
     /// Puts both formats on the clipboard; false when the clipboard cannot be used.
-    virtual bool SetContent(std::string_view plainText, std::string_view editorBlock) = 0;
+    virtual bool SetContent(const TTextPieces& plainText, std::string_view editorBlock) = 0;
     virtual bool HasText() const = 0;
     virtual bool HasEditorBlock() const = 0;
     /// The plain text, or none when the clipboard holds no text.
@@ -46,11 +57,12 @@ struct TClipboardBlock {
     std::string text;
 };
 
-/// The editor block for `block`.
-std::string EncodeClipboardBlock(const TClipboardBlock& block);
+/// The editor block for text selected in `mode`. It holds the mode only: the
+/// text travels once, as the plain text beside it.
+std::string EncodeClipboardBlock(TSelectionMode mode);
 
-/// The block held in `bytes`; throws TClipboardError with the paste message
-/// when the bytes are not a block of this editor.
-TClipboardBlock DecodeClipboardBlock(std::string_view bytes);
+/// The selection mode held in `bytes`; throws TClipboardError with the paste
+/// message when the bytes are not a block of this editor.
+TSelectionMode DecodeClipboardBlock(std::string_view bytes);
 
 } // namespace quorvel

@@ -679,8 +679,10 @@ void TEditorEngine::CopyToClipboard() {
     TOperation operation(*this);
     if (!SelAvail())
         return;
-    TClipboardBlock block{selectionMode_, SelText()};
-    if (!clipboard_ || !clipboard_->SetContent(block.text, EncodeClipboardBlock(block)))
+    const TTextPieces selected = [this](const TPieceVisitor& visit) {
+        ForEachSelectedPiece(visit);
+    };
+    if (!clipboard_ || !clipboard_->SetContent(selected, EncodeClipboardBlock(selectionMode_)))
         throw TClipboardError(std::string(kClipboardCopyFailed));
 }
 
@@ -698,7 +700,15 @@ void TEditorEngine::PasteFromClipboard() {
         return;
     TClipboardBlock block;
     if (const std::optional<std::string> bytes = clipboard_->EditorBlock()) {
-        block = DecodeClipboardBlock(*bytes);
+        // The block tells how the text was selected; the text is the plain
+        // text beside it. Another program may offer a block of this format
+        // too: the text is cut as loading cuts a file, so that no CR or NUL
+        // gets into a line.
+        block.mode = DecodeClipboardBlock(*bytes);
+        const std::optional<std::string> text = clipboard_->Text();
+        if (!text)
+            throw TClipboardError(std::string(kClipboardPasteFailed));
+        block.text = LfSeparated(*text);
     } else if (const std::optional<std::string> text = clipboard_->Text()) {
         // Outside text may break its lines in any way.
         block.text = LfSeparated(*text);

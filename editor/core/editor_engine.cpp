@@ -208,24 +208,30 @@ TTextPos TEditorEngine::ClampCaret(TTextPos pos) const {
 }
 
 std::string TEditorEngine::TextBetween(TTextPos from, TTextPos to) const {
+    return JoinPieces([&](const TPieceVisitor& visit) { ForEachPieceBetween(from, to, visit); });
+}
+
+void TEditorEngine::ForEachPieceBetween(TTextPos from, TTextPos to,
+                                        const TPieceVisitor& visit) const {
     if (document_.Count() == 0)
-        return {};
+        return;
     from = ClampToText(from);
     to = ClampToText(to);
     if (to < from)
         std::swap(from, to);
     const auto column = [](std::int32_t c) { return static_cast<std::size_t>(c); };
-    if (from.line == to.line)
-        return std::string(
+    if (from.line == to.line) {
+        visit(
             document_.Line(from.line).substr(column(from.column), column(to.column - from.column)));
-    std::string text(document_.Line(from.line).substr(column(from.column)));
-    for (std::int32_t line = from.line + 1; line < to.line; ++line) {
-        text += '\n';
-        text += document_.Line(line);
+        return;
     }
-    text += '\n';
-    text += document_.Line(to.line).substr(0, column(to.column));
-    return text;
+    visit(document_.Line(from.line).substr(column(from.column)));
+    for (std::int32_t line = from.line + 1; line < to.line; ++line) {
+        visit("\n");
+        visit(document_.Line(line));
+    }
+    visit("\n");
+    visit(document_.Line(to.line).substr(0, column(to.column)));
 }
 
 std::string TEditorEngine::Text() const {

@@ -121,6 +121,8 @@ public:
     bool SelAvail() const;
     /// The selected text, LF between lines.
     std::string SelText() const;
+    /// The same text piece by piece, in order: what copying hands over.
+    void ForEachSelectedPiece(const TPieceVisitor& visit) const;
     /// The start and end of the selection in text order.
     TTextPos BlockBegin() const;
     TTextPos BlockEnd() const;
@@ -254,6 +256,8 @@ private:
     void DeleteSelectionAsChange(TChangeKind kind);
     void InsertBlock(const TClipboardBlock& block, TChangeKind kind);
 
+    /// The text of TextBetween piece by piece, in order.
+    void ForEachPieceBetween(TTextPos from, TTextPos to, const TPieceVisitor& visit) const;
     /// The display columns a column selection spans, left and right.
     std::pair<std::int32_t, std::int32_t> ColumnSpan() const;
     /// The bytes of `line` between two display columns, clipped to the line.

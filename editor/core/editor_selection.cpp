@@ -114,31 +114,33 @@ TEditorEngine::BytesBetween(std::int32_t line, std::int32_t left, std::int32_t r
 }
 
 std::string TEditorEngine::SelText() const {
+    return JoinPieces([this](const TPieceVisitor& visit) { ForEachSelectedPiece(visit); });
+}
+
+void TEditorEngine::ForEachSelectedPiece(const TPieceVisitor& visit) const {
     if (!SelAvail())
-        return {};
+        return;
     const TTextPos begin = BlockBegin();
     const TTextPos end = BlockEnd();
     switch (selectionMode_) {
     case TSelectionMode::smColumn: {
         const auto [left, right] = ColumnSpan();
-        std::string text;
         for (std::int32_t line = begin.line; line <= std::min(end.line, LastLine()); ++line) {
             if (line > begin.line)
-                text += '\n';
+                visit("\n");
             const auto [from, to] = BytesBetween(line, left, right);
-            text += document_.Line(line).substr(from, to - from);
+            visit(document_.Line(line).substr(from, to - from));
         }
-        return text;
+        return;
     }
-    case TSelectionMode::smLine: {
-        std::string text = TextBetween({begin.line, 0}, {end.line, LineLength(end.line)});
-        text += '\n';
-        return text;
-    }
+    case TSelectionMode::smLine:
+        ForEachPieceBetween({begin.line, 0}, {end.line, LineLength(end.line)}, visit);
+        visit("\n");
+        return;
     case TSelectionMode::smNormal:
         break;
     }
-    return TextBetween(begin, end);
+    ForEachPieceBetween(begin, end, visit);
 }
 
 std::optional<TLineSelection> TEditorEngine::SelectionOnLine(std::int32_t line) const {

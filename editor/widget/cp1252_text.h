@@ -12,6 +12,9 @@ namespace quorvel {
 /// they survive the way back.
 QString Cp1252ToQString(std::string_view bytes);
 
+/// The same, written to `out`, one character per byte; returns the end.
+QChar* Cp1252ToQChars(std::string_view bytes, QChar* out);
+
 /// A Qt string as code page 1252 bytes; a character the code page cannot hold
 /// (a surrogate pair counts as one) becomes "?".
 std::string QStringToCp1252(const QString& text);

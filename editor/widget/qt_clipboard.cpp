@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <limits>
 #include <memory>
 
 namespace quorvel {
@@ -21,12 +22,22 @@ const QMimeData* ClipboardData() {
 
 } // namespace
 
-bool TQtClipboard::SetContent(std::string_view plainText, std::string_view editorBlock) {
+bool TQtClipboard::SetContent(const TTextPieces& plainText, std::string_view editorBlock) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return false;
+    // The text is converted once, straight into the string the clipboard
+    // keeps: a large selection is held once, in the one form the platform
+    // needs, and never as a joined copy beside it.
+    std::size_t size = 0;
+    plainText([&size](std::string_view piece) { size += piece.size(); });
+    if (size > static_cast<std::size_t>(std::numeric_limits<qsizetype>::max() / 2))
+        return false;
+    QString text(static_cast<qsizetype>(size), Qt::Uninitialized);
+    QChar* out = text.data();
+    plainText([&out](std::string_view piece) { out = Cp1252ToQChars(piece, out); });
     auto data = std::make_unique<QMimeData>();
-    data->setText(Cp1252ToQString(plainText));
+    data->setText(text);
     data->setData(QLatin1String(kEditorBlockFormat),
                   QByteArray(editorBlock.data(), static_cast<qsizetype>(editorBlock.size())));
     clipboard->setMimeData(data.release()); // the clipboard takes it over

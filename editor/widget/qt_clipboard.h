@@ -12,7 +12,7 @@ public:
     /// The format under which the editor block travels.
     static const char* const kEditorBlockFormat;
 
-    bool SetContent(std::string_view plainText, std::string_view editorBlock) override;
+    bool SetContent(const TTextPieces& plainText, std::string_view editorBlock) override;
     bool HasText() const override;
     bool HasEditorBlock() const override;
     std::optional<std::string> Text() const override;

@@ -14,10 +14,10 @@ public:
     std::optional<std::string> block;
     bool broken = false;
 
-    bool SetContent(std::string_view plainText, std::string_view editorBlock) override {
+    bool SetContent(const TTextPieces& plainText, std::string_view editorBlock) override {
         if (broken)
             return false;
-        text = std::string(plainText);
+        text = JoinPieces(plainText);
         block = std::string(editorBlock);
         return true;
     }

@@ -106,9 +106,9 @@ TEST_F(SelectionTest, PasteTakesOutsideTextByTheFileRules) {
 }
 
 TEST_F(SelectionTest, ABlockFromAnotherProgramIsCutLikeAFile) {
-    // Another program may offer bytes in the editor's own format: CR, NUL and
-    // CR LF inside them break lines as loading does, in every mode, so that
-    // the lines shown are the lines saved and reloaded.
+    // Another program may offer the editor's own format beside its text: CR,
+    // NUL and CR LF inside the text break lines as loading does, in every
+    // mode, so that the lines shown are the lines saved and reloaded.
     struct Case {
         TSelectionMode mode;
         std::string blockText;
@@ -123,8 +123,8 @@ TEST_F(SelectionTest, ABlockFromAnotherProgramIsCutLikeAFile) {
     };
     for (const Case& c : cases) {
         SetEditorText(editor, "x|y\nz");
-        clipboard.text = "plain";
-        clipboard.block = EncodeClipboardBlock({c.mode, c.blockText});
+        clipboard.text = c.blockText;
+        clipboard.block = EncodeClipboardBlock(c.mode);
         RunCommands(editor, "ecPaste");
         EXPECT_EQ(EditorText(editor), c.pasted) << c.blockText;
 
@@ -185,6 +185,27 @@ TEST_F(SelectionTest, ClipboardFailuresAreReportedAndChangeNothing) {
     }
     EXPECT_EQ(EditorText(editor), "a^bc|d");
     EXPECT_FALSE(editor.Modified());
+}
+
+TEST_F(SelectionTest, TheTextTravelsOnceBesideAShortBlock) {
+    const std::string longLine(100, 'x');
+    SetEditorText(editor, "^" + longLine + "\nyy|");
+    RunCommands(editor, "ecCopy");
+    EXPECT_EQ(clipboard.text, longLine + "\nyy");
+    ASSERT_TRUE(clipboard.block.has_value());
+    EXPECT_LT(clipboard.block->size(), 32u) << "the block must not carry the text again";
+
+    // The block's mode and the text beside it paste together.
+    RunCommands(editor, "ecColumnSelect");
+    editor.SetSelection({0, 1}, {1, 2});
+    RunCommands(editor, "ecCopy ecEditorBottom ecLineEnd ecPaste");
+    EXPECT_EQ(EditorText(editor), longLine + "\nyyx\n  y|");
+
+    // A block with no text beside it cannot be pasted.
+    const std::string before = EditorText(editor);
+    clipboard.text.reset();
+    EXPECT_THROW(RunCommands(editor, "ecPaste"), TClipboardError);
+    EXPECT_EQ(EditorText(editor), before);
 }
 
 TEST_F(SelectionTest, DragAndDropMovesOrCopiesTheSelection) {

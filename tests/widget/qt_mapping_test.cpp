@@ -29,6 +29,9 @@ private slots:
         QTest::newRow("cyrillic") << QString::fromUtf8("жa") << QByteArray("?a");
         QTest::newRow("emoji is one character") << QString::fromUtf8("x😀y") << QByteArray("x?y");
         QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << QByteArray("?");
+        QTest::newRow("high surrogate last") << QString::fromUtf16(u"a\xD83D") << QByteArray("a?");
+        QTest::newRow("low before high")
+            << QString::fromUtf16(u"\xDE00\xD83Dz") << QByteArray("??z");
     }
     void unmappableCharactersBecomeQuestionMarks() {
         QFETCH(QString, typed);
