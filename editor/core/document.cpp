@@ -129,30 +129,47 @@ void TDocument::Adopt(TBlock block) {
     });
     if (count > kLimit || longest > kLimit || bytes.size() > TLineRef::kMaxOffset)
         throw std::runtime_error("too large");
+    // A line too long to point into the block gets a copy of its own.
+    std::vector<std::string> owned;
+    if (longest > TLineRef::kMaxLength) {
+        SplitLines(bytes, [&](std::string_view line) {
+            if (line.size() > TLineRef::kMaxLength)
+                owned.emplace_back(line);
+        });
+    }
 
-    // Built aside and swapped in, so a failure leaves the document as it was.
+    // Everything that can fail comes first, while the old document is still
+    // whole. The per-line arrays are allocated but not yet written, so no
+    // pages back them yet; the old document goes before they are filled, and
+    // the two sets of arrays never hold memory at the same time.
     std::vector<TLineRef> lines;
     lines.reserve(count);
     AdviseHugePages(lines.data(), count * sizeof(TLineRef));
-    std::vector<std::string> owned;
-    const char* const base = bytes.data();
-    const TLineBreakStyle style = SplitLines(bytes, [&](std::string_view line) {
-        if (line.size() > TLineRef::kMaxLength) {
-            lines.push_back(TLineRef::Owned(owned.size()));
-            owned.emplace_back(line);
-            return;
-        }
-        lines.push_back(
-            TLineRef::InBlock(static_cast<std::uint64_t>(line.data() - base), line.size()));
-    });
-    if (!owned.empty())
-        block = WithoutOwnedLines(block, lines);
     std::vector<TRangeState> states;
     states.reserve(count);
     AdviseHugePages(states.data(), count * sizeof(TRangeState));
+    TLineBreakStyle style{};
+    const auto fillLines = [&] {
+        const char* const base = bytes.data();
+        std::size_t ownedLines = 0;
+        style = SplitLines(bytes, [&](std::string_view line) {
+            lines.push_back(line.size() > TLineRef::kMaxLength
+                                ? TLineRef::Owned(ownedLines++)
+                                : TLineRef::InBlock(static_cast<std::uint64_t>(line.data() - base),
+                                                    line.size()));
+        });
+    };
+    if (owned.empty()) {
+        Clear();
+        fillLines();
+    } else {
+        // The block is made anew without the copied lines; that takes memory,
+        // so it is done while the old document is still whole.
+        fillLines();
+        block = WithoutOwnedLines(block, lines);
+        Clear();
+    }
     states.assign(count, UnscannedState());
-
-    Clear();
     block_ = std::move(block);
     owned_ = std::move(owned);
     lines_.Assign(std::move(lines));

@@ -90,9 +90,10 @@ void TEditorEngine::ClearLines() {
 void TEditorEngine::LoadLines(const std::string& path) {
     TOperation operation(*this);
     document_.LoadFromFile(path);
+    // The old document's undo history goes before the scan, not after it.
+    ResetAfterReplace();
     if (highlighter_)
         ScanAllLines(document_, *highlighter_);
-    ResetAfterReplace();
 }
 
 void TEditorEngine::AppendLine(std::string_view text) {

@@ -154,6 +154,17 @@ TEST(Lines, ClearAndLoadResetTheEditorButNotTheModifiedFlag) {
     EXPECT_EQ(editor.Document().LineBreakStyle(), TLineBreakStyle::Lf);
 }
 
+TEST(Lines, AFailedLoadLeavesTheEditorAsItWas) {
+    TEditorEngine editor;
+    SetEditorText(editor, "ab|c\nd");
+    RunCommands(editor, "'x' ecSelDown");
+    const std::string before = EditorText(editor);
+    EXPECT_THROW(editor.Lines().LoadFromFile("/nonexistent-folder/x.asm"), std::runtime_error);
+    EXPECT_EQ(EditorText(editor), before);
+    RunCommands(editor, "ecUndo");
+    EXPECT_EQ(EditorText(editor), "ab|c\nd") << "the undo history is kept too";
+}
+
 TEST(Lines, AppendBypassesUndoReadOnlyAndTheModifiedFlag) {
     TEditorEngine editor;
     SetEditorText(editor, "a|b\nc");
