@@ -59,7 +59,8 @@ for ((run = 0; run < runs; ++run)); do
     for scenario in "${scenarios[@]}"; do
         for which in old new; do
             # shellcheck disable=SC2086 # the scenario's words are its arguments
-            "${!which}" $scenario 2>/dev/null | sed "s/^/$which /" >>"$work/figures"
+            timeout 300 "${!which}" $scenario 2>/dev/null | sed "s/^/$which /" >>"$work/figures" ||
+                echo "$which $scenario failed" >&2
         done
     done
 done

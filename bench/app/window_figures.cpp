@@ -69,12 +69,14 @@ void RestFor(int ms) {
 }
 
 /// Types the file's full path into the dialog's name field, key by key as a
-/// user does (the dialog looks up every folder along it), and confirms.
+/// user does (the dialog looks up every folder along it), over whatever the
+/// field held, and confirms.
 void OpenThroughTheDialog(Tassembler_editor& window, const QString& file) {
     test::WhenModal([path = QFileInfo(file).absoluteFilePath()](QWidget& dialog) {
         auto* const nameField = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         QApplication::setActiveWindow(&dialog);
         nameField->setFocus();
+        nameField->clear();
         QTest::keyClicks(nameField, path);
         QTest::qWait(300);
         static_cast<QDialog&>(dialog).accept();
