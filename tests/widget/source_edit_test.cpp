@@ -603,6 +603,47 @@ private slots:
         QCOMPARE(text->characterCount(), 0);
     }
 
+    void accessibleOffsetsAcrossManyLinesFollowEdits() {
+        // Lines of varied length over several blocks of counted line starts.
+        TLinesList lines;
+        for (int i = 0; i < 3 * TTextOffsets::kBlockLines + 77; ++i)
+            lines.push_back(std::string(static_cast<std::size_t>((i * 7) % 13), 'a'));
+        Open(lines);
+        const auto check = [this] {
+            const std::string text = edit_->Engine().Text();
+            QCOMPARE(edit_->TextLength(), static_cast<int>(text.size()));
+            std::int64_t start = 0;
+            const int count = edit_->LineCount();
+            for (int line = 0; line < count; ++line) {
+                const auto length = static_cast<std::int32_t>(edit_->Line(line).size());
+                QCOMPARE(edit_->TextOffset({line, 0}), static_cast<int>(start));
+                QCOMPARE(edit_->TextOffset({line, length + 5}), static_cast<int>(start + length));
+                QCOMPARE(edit_->TextPosition(static_cast<int>(start)), (TTextPos{line, 0}));
+                QCOMPARE(edit_->TextPosition(static_cast<int>(start + length)),
+                         (TTextPos{line, length}));
+                start += length + 1;
+            }
+            const std::int32_t last = count - 1;
+            const auto lastLength = static_cast<std::int32_t>(edit_->Line(last).size());
+            QCOMPARE(edit_->TextPosition(-3), (TTextPos{0, 0}));
+            QCOMPARE(edit_->TextPosition(static_cast<int>(text.size()) + 9),
+                     (TTextPos{last, lastLength}));
+        };
+        // Asked far down first, then everywhere.
+        QCOMPARE(edit_->TextOffset({3000, 0}), edit_->TextOffset({2999, 100}) + 1);
+        check();
+        // Edits inside the second block, at a block's first line and at the end.
+        TEditorEngine& engine = edit_->Engine();
+        engine.MoveCaretTo({1500, 3});
+        engine.ExecuteCommand(TEditorCommand::ecLineBreak);
+        check();
+        engine.SetSelection({TTextOffsets::kBlockLines, 0}, {2 * TTextOffsets::kBlockLines, 2});
+        engine.DeleteSelection();
+        check();
+        edit_->AppendLine("tail");
+        check();
+    }
+
     void linesOperationsOfTheWindow() {
         Open({});
         const QString path = QDir::temp().filePath("quorvel_widget_lines.asm");
