@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace quorvel {
 namespace {
 
@@ -23,10 +25,15 @@ std::string ReadFileBytes(const std::string& path) {
     if (!file)
         Fail(path);
     std::string bytes;
+    // Read to the end rather than trusting a size: pipes and special files
+    // have none, and a file may grow meanwhile. The size of a regular file
+    // still sets the room, so that a large file is read straight into place
+    // without being copied on as the string grows.
+    struct stat info {};
+    if (::fstat(::fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode))
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
     char chunk[1 << 16];
     std::size_t got = 0;
-    // Read to the end rather than trusting a size: pipes and special files
-    // have none.
     while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
         bytes.append(chunk, got);
     if (std::ferror(file.get()))

@@ -34,21 +34,9 @@ void CollectStyles(const TRuleRange& range, std::vector<TStyleUse>& uses) {
         CollectStyles(*sub, uses);
 }
 
-/// Takes what a painting editor takes from each token.
-class TTokenTaker {
-public:
-    void BeginLine(std::int32_t /*index*/, std::string_view /*line*/, TRangeState /*state*/) {}
-    void Token(std::int32_t start, std::string_view text, const TTokenAttributes* style) {
-        sum_ += static_cast<std::size_t>(start) + text.size() + (style != nullptr ? 1 : 0);
-    }
-    void EndLine() {}
-
-    std::size_t Sum() const { return sum_; }
-
-private:
-    std::size_t sum_ = 0;
-};
-
+/// Counts the scan as it runs. A token only adds its bytes to the run of
+/// tokens of one style it belongs to; a run goes to its style's tally when
+/// the style changes, so finding the tally is paid per run, not per token.
 class TScanCounter {
 public:
     explicit TScanCounter(std::vector<TStyleUse>& uses) : uses_(uses) {}
@@ -60,34 +48,42 @@ public:
 
     void Token(std::int32_t start, std::string_view text, const TTokenAttributes* style) {
         ++tokens_;
-        taker_.Token(start, text, style);
         coverage_.Token(start, text);
-        // Consecutive tokens mostly share a style, so the last hit is tried first.
-        if (last_ >= uses_.size() || uses_[last_].Style != style) {
-            const auto found =
-                std::find_if(uses_.begin(), uses_.end(),
-                             [style](const TStyleUse& use) { return use.Style == style; });
-            if (found == uses_.end()) {
-                uses_.push_back({style, style != nullptr ? style->Name() : "(no style)"});
-                last_ = uses_.size() - 1;
-            } else {
-                last_ = static_cast<std::size_t>(found - uses_.begin());
-            }
-        }
-        uses_[last_].Bytes += static_cast<std::int64_t>(text.size());
+        if (style != runStyle_ || !inRun_)
+            StartRun(style);
+        runBytes_ += static_cast<std::int64_t>(text.size());
     }
 
     void EndLine() { coverage_.EndLine(); }
 
+    /// Tallies the last run; call once after the scan.
+    void Finish() { StartRun(nullptr); }
+
     const TTokenCoverage& Coverage() const { return coverage_; }
     std::int64_t Lines() const { return lines_; }
     std::int64_t Tokens() const { return tokens_; }
-    std::size_t Sum() const { return taker_.Sum(); }
 
 private:
+    void StartRun(const TTokenAttributes* style) {
+        if (inRun_) {
+            const auto found =
+                std::find_if(uses_.begin(), uses_.end(),
+                             [this](const TStyleUse& use) { return use.Style == runStyle_; });
+            if (found == uses_.end())
+                uses_.push_back({runStyle_, runStyle_ != nullptr ? runStyle_->Name() : "(no style)",
+                                 runBytes_});
+            else
+                found->Bytes += runBytes_;
+        }
+        inRun_ = true;
+        runStyle_ = style;
+        runBytes_ = 0;
+    }
+
     std::vector<TStyleUse>& uses_;
-    TTokenTaker taker_;
-    std::size_t last_ = 0;
+    bool inRun_ = false;
+    const TTokenAttributes* runStyle_ = nullptr;
+    std::int64_t runBytes_ = 0;
     std::int64_t lines_ = 0;
     std::int64_t tokens_ = 0;
     TTokenCoverage coverage_;
@@ -108,23 +104,18 @@ bool WriteScanStats(TRuleHighlighter& highlighter, std::string_view text, TOutpu
     // Compiling the rules is loading work, not scanning: keep it out of the time.
     highlighter.PrepareRules();
 
-    // The timed scan takes each token as a caller would and nothing more, so
-    // that the figure is the scanner's; counting and checking is a second scan.
-    // Throughput by processor time, which other work on the machine does not
-    // inflate as it does the wall-clock time.
-    TTokenTaker taker;
+    // One scan, counting and checking as it goes: the time is that of the
+    // scan with its bookkeeping, as the whole command spends it. Throughput
+    // by processor time, which other work on the machine does not inflate as
+    // it does the wall-clock time.
+    TScanCounter counter(uses);
     const auto wallStart = std::chrono::steady_clock::now();
     const std::clock_t cpuStart = std::clock();
-    ScanText(highlighter, text, taker);
+    ScanText(highlighter, text, counter);
+    counter.Finish();
     const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
-
-    TScanCounter counter(uses);
-    ScanText(highlighter, text, counter);
-    // The sum ties the timed scan to the output, so that no call in it is
-    // dropped, and shows that scanning again gives the same tokens.
-    const bool repeatable = taker.Sum() == counter.Sum();
-    const bool sound = counter.Coverage().Ok() && repeatable;
+    const bool sound = counter.Coverage().Ok();
 
     out << "lines " << counter.Lines() << '\n';
     out << "tokens " << counter.Tokens() << '\n';
@@ -134,11 +125,7 @@ bool WriteScanStats(TRuleHighlighter& highlighter, std::string_view text, TOutpu
     const double megabytes = static_cast<double>(text.size()) / 1e6;
     out << "scan " << Fixed(cpuSeconds * 1000, 1) << " ms CPU, " << Fixed(wall.count() * 1000, 1)
         << " ms wall, " << Fixed(cpuSeconds > 0 ? megabytes / cpuSeconds : 0.0, 1) << " MB/s\n";
-    out << "coverage "
-        << (sound                      ? std::string("ok")
-            : !counter.Coverage().Ok() ? counter.Coverage().Failure()
-                                       : std::string("a second scan gave other tokens"))
-        << '\n';
+    out << "coverage " << (sound ? std::string("ok") : counter.Coverage().Failure()) << '\n';
     return sound;
 }
 
