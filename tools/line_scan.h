@@ -17,9 +17,10 @@ namespace quorvel {
 ///   `EndLine()` after the line's end-of-line step,
 /// and the state after the last line's end-of-line step is returned; for a
 /// text without lines that is the reset state, in which a first line would
-/// start.
-template <class Visitor>
-TRangeState ScanText(TCustomHighlighter& highlighter, std::string_view text, Visitor& visitor) {
+/// start. Given a highlighter of a final class, the calls go straight to it;
+/// given the base class, they are made as an editor makes them.
+template <class Highlighter, class Visitor>
+TRangeState ScanText(Highlighter& highlighter, std::string_view text, Visitor& visitor) {
     highlighter.ResetRangeState();
     std::int32_t index = 0;
     SplitLines(text, [&](std::string_view line) {
