@@ -1,6 +1,6 @@
 // The real main window driven as a user drives it, one scenario per process,
 // printing the figures that only a whole process shows: CPU time at rest,
-// peak and kept memory. bench/window_figures.sh runs it on two builds side by
+// peak and kept memory. bench/whole_process_figures.sh runs it on two builds side by
 // side.
 //
 //     window_figures start
