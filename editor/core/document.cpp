@@ -87,6 +87,23 @@ TRangeState UnscannedState() {
     return &marker;
 }
 
+std::uint32_t TDocument::StateNumber(TRangeState state) {
+    // Neighbouring lines mostly start in the same state.
+    if (stateTable_[lastStateNumber_] == state)
+        return lastStateNumber_;
+    if (const auto found = stateNumbers_.find(state); found != stateNumbers_.end()) {
+        lastStateNumber_ = found->second;
+        return lastStateNumber_;
+    }
+    // In the table before the map: should the map fail to take it, the
+    // entry is only unused, and the next meeting adds it again.
+    const auto number = static_cast<std::uint32_t>(stateTable_.size());
+    stateTable_.push_back(state);
+    stateNumbers_.emplace(state, number);
+    lastStateNumber_ = number;
+    return number;
+}
+
 void TDocument::Clear() {
     ++version_;
     lines_.Clear();
@@ -145,9 +162,9 @@ void TDocument::Adopt(TBlock block) {
     std::vector<TLineRef> lines;
     lines.reserve(count);
     AdviseHugePages(lines.data(), count * sizeof(TLineRef));
-    std::vector<TRangeState> states;
+    std::vector<std::uint32_t> states;
     states.reserve(count);
-    AdviseHugePages(states.data(), count * sizeof(TRangeState));
+    AdviseHugePages(states.data(), count * sizeof(std::uint32_t));
     TLineBreakStyle style{};
     const auto fillLines = [&] {
         const char* const base = bytes.data();
@@ -169,7 +186,7 @@ void TDocument::Adopt(TBlock block) {
         block = WithoutOwnedLines(block, lines);
         Clear();
     }
-    states.assign(count, UnscannedState());
+    states.assign(count, 0);
     block_ = std::move(block);
     owned_ = std::move(owned);
     lines_.Assign(std::move(lines));
@@ -291,7 +308,7 @@ void TDocument::InsertLines(std::int32_t index, const std::vector<std::string_vi
     ++version_;
     const std::size_t at = Index(index);
     lines_.Insert(at, texts.size(), TLineRef{});
-    states_.Insert(at, texts.size(), UnscannedState());
+    states_.Insert(at, texts.size(), 0);
     for (std::size_t i = 0; i < texts.size(); ++i)
         lines_[at + i] = OwnedRef(texts[i]);
 }
@@ -307,7 +324,7 @@ void TDocument::DeleteLines(std::int32_t index, std::int32_t count) {
 
 std::size_t TDocument::MemoryUse() const {
     std::size_t bytes = block_.size + (lines_.Size() * sizeof(TLineRef)) +
-                        (states_.Size() * sizeof(TRangeState)) +
+                        (states_.Size() * sizeof(std::uint32_t)) +
                         owned_.capacity() * sizeof(std::string);
     for (const std::string& text : owned_)
         bytes += text.capacity() > 15 ? text.capacity() : 0;

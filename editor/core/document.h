@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace quorvel {
@@ -40,8 +41,10 @@ public:
     /// stretch of memory.
     std::string_view LoadedBytes() const { return {block_.data.get(), block_.size}; }
 
-    TRangeState State(std::int32_t index) const { return states_[Index(index)]; }
-    void SetState(std::int32_t index, TRangeState state) { states_[Index(index)] = state; }
+    TRangeState State(std::int32_t index) const { return stateTable_[states_[Index(index)]]; }
+    void SetState(std::int32_t index, TRangeState state) {
+        states_[Index(index)] = StateNumber(state);
+    }
 
     TLineBreakStyle LineBreakStyle() const { return lineBreakStyle_; }
 
@@ -101,6 +104,8 @@ private:
     };
 
     static std::size_t Index(std::int32_t index) { return static_cast<std::size_t>(index); }
+    /// The number under which `state` is kept, given when it is first met.
+    std::uint32_t StateNumber(TRangeState state);
     void ReleaseSlot(TLineRef ref);
     TLineRef OwnedRef(std::string_view text);
 
@@ -118,7 +123,13 @@ private:
 
     TBlock block_;
     TGapVector<TLineRef> lines_;
-    TGapVector<TRangeState> states_;
+    // A line keeps the number of its state, half the size of the state
+    // itself: a highlighter has few states (a rule set one per range), and
+    // the table of them stays short. Number 0 is UnscannedState.
+    TGapVector<std::uint32_t> states_;
+    std::vector<TRangeState> stateTable_{UnscannedState()};
+    std::unordered_map<TRangeState, std::uint32_t> stateNumbers_{{UnscannedState(), 0}};
+    std::uint32_t lastStateNumber_ = 0;
     std::vector<std::string> owned_;
     std::vector<std::uint64_t> freeSlots_;
     TLineBreakStyle lineBreakStyle_ = TLineBreakStyle::CrLf;
