@@ -18,7 +18,9 @@
 #include <QToolTip>
 #include <QtTest>
 #include <QVBoxLayout>
+#include <QVector3D>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -42,15 +44,42 @@ QString Joined(const TSourceEdit& edit) {
         .replace(QLatin1Char('\n'), QLatin1Char('|'));
 }
 
-// True when some pixel of `area` has exactly `colour`: glyph stems do, while
-// their edges are blended.
-bool HasPixel(const QImage& image, const QRect& area, const QColor& colour) {
+// How far the strongest glyph pixel of `area` goes from the area's commonest
+// colour (its background) toward `ink`: 1 reaches `ink`, 0 is no glyph in that
+// colour. Only pixels on the way between the two colours count, so text drawn
+// in another colour reaches 0. Anti-aliasing blends glyph edges and, in some
+// fonts, thin stems too, so a test asks for a reach, not an exact colour: that
+// holds for any font.
+double InkReach(const QImage& image, const QRect& area, const QColor& ink) {
+    QHash<QRgb, int> counts;
     for (int x = area.left(); x <= area.right(); ++x)
         for (int y = area.top(); y <= area.bottom(); ++y)
-            if (image.pixelColor(x, y) == colour)
-                return true;
-    return false;
+            ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    const QVector3D from(qRed(background), qGreen(background), qBlue(background));
+    const QVector3D way = QVector3D(ink.red(), ink.green(), ink.blue()) - from;
+    if (way.lengthSquared() == 0)
+        return 0;
+    double reach = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const QVector3D step = QVector3D(qRed(it.key()), qGreen(it.key()), qBlue(it.key())) - from;
+        const float along = QVector3D::dotProduct(step, way) / way.lengthSquared();
+        // Blending and rounding leave a pixel a few levels off the straight way.
+        if ((step - along * way).length() <= 16)
+            reach = std::max(reach, double(along));
+    }
+    return reach;
 }
+
+// Reaches that tell a drawn glyph from a blank area.
+constexpr double kInked = 0.75;
+constexpr double kBlank = 0.25;
 
 } // namespace
 
@@ -183,12 +212,13 @@ private slots:
         const QImage image = edit_->viewport()->grab().toImage();
         const QRect row = edit_->CellRect({2, 0});
         const QColor gutter = edit_->palette().color(QPalette::Button);
-        QVERIFY(HasPixel(image, QRect(0, row.top(), TViewGeometry::kGutterWidth, row.height()),
-                         edit_->palette().color(QPalette::ButtonText)));
-        QVERIFY(!HasPixel(
-            image,
-            QRect(0, edit_->CellRect({1, 0}).top(), TViewGeometry::kGutterWidth, row.height()),
-            edit_->palette().color(QPalette::ButtonText)));
+        QVERIFY(kInked <= InkReach(image,
+                                   QRect(0, row.top(), TViewGeometry::kGutterWidth, row.height()),
+                                   edit_->palette().color(QPalette::ButtonText)));
+        QVERIFY(kBlank > InkReach(image,
+                                  QRect(0, edit_->CellRect({1, 0}).top(),
+                                        TViewGeometry::kGutterWidth, row.height()),
+                                  edit_->palette().color(QPalette::ButtonText)));
         QCOMPARE(image.pixelColor(2, 1), gutter);
     }
 
@@ -283,8 +313,9 @@ private slots:
         const QImage image = edit_->viewport()->grab().toImage();
         const QColor text = edit_->palette().color(QPalette::WindowText);
         // The tab's cells are blank, the "a" behind them is drawn.
-        QVERIFY(!HasPixel(image, QRect(tab.topLeft(), QPoint(a.left() - 2, a.bottom())), text));
-        QVERIFY(HasPixel(image, a, text));
+        QVERIFY(kBlank >
+                InkReach(image, QRect(tab.topLeft(), QPoint(a.left() - 2, a.bottom())), text));
+        QVERIFY(kInked <= InkReach(image, a, text));
     }
 
     void dragSelectsInTheSelectionMode_data() {
@@ -419,7 +450,7 @@ private slots:
         // The keyword's cells: yellow background, some red glyph pixels.
         const QRect keyword = edit_->CellRect({0, 3}).united(edit_->CellRect({0, 5}));
         QCOMPARE(image.pixelColor(keyword.left() + 1, keyword.top()), QColor(255, 255, 0));
-        QVERIFY(HasPixel(image, keyword, QColor(255, 0, 0)));
+        QVERIFY(kInked <= InkReach(image, keyword, QColor(255, 0, 0)));
         // Plain text with none colours: the fill colour behind the editor's text colour.
         QCOMPARE(image.pixelColor(edit_->CellRect({0, 0}).topLeft()), QColor(0, 0, 255));
         // Behind the end of a line, below the last line and in the margin: the fill colour.
@@ -456,10 +487,12 @@ private slots:
         };
         const QColor white(255, 255, 255);
         QCOMPARE(image.pixelColor(span({0, 0}, 3).topLeft()), white);
-        QVERIFY(HasPixel(image, span({0, 0}, 3), QColor(128, 0, 255)));  // "ldi", violet
-        QVERIFY(HasPixel(image, span({0, 4}, 3), QColor(64, 128, 128))); // "r16", dark cyan
-        QVERIFY(HasPixel(image, span({0, 9}, 11), QColor(0, 128, 192))); // from "0x" on, steel blue
-        QVERIFY(HasPixel(image, span({1, 0}, 6), QColor(0, 0, 128)));    // the comment, navy
+        QVERIFY(kInked <= InkReach(image, span({0, 0}, 3), QColor(128, 0, 255))); // "ldi", violet
+        QVERIFY(kInked <=
+                InkReach(image, span({0, 4}, 3), QColor(64, 128, 128))); // "r16", dark cyan
+        QVERIFY(kInked <=
+                InkReach(image, span({0, 9}, 11), QColor(0, 128, 192))); // from "0x" on, steel blue
+        QVERIFY(kInked <= InkReach(image, span({1, 0}, 6), QColor(0, 0, 128))); // the comment, navy
         // The rules' white replaces the editor's gray behind lines, below them and in the margin.
         QCOMPARE(image.pixelColor(edit_->CellRect({0, 40}).center()), white);
         QCOMPARE(image.pixelColor(100, image.height() - 2), white);
