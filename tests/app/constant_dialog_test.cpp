@@ -27,7 +27,7 @@ private slots:
     void ControlsSitWhereDescribed() {
         Tneu_konstante& dialog = windows_->ConstantDialog();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Konstante"));
-        QCOMPARE(dialog.frameGeometry(), QRect(487, 157, 282, 195));
+        test::CompareWindowFrame(dialog, QRect(487, 157, 282, 195));
         QCOMPARE(dialog.font().pixelSize(), 11);
         QCOMPARE(dialog.GroupBox1->title(), QStringLiteral("Neue Konstante"));
         QCOMPARE(dialog.GroupBox1->geometry(), QRect(8, 8, 257, 121));

@@ -92,6 +92,13 @@ void AcceptFileDialog(QWidget& dialog, const QString& fileName) {
     static_cast<QDialog&>(dialog).accept();
 }
 
+void CompareWindowFrame(const QWidget& window, const QRect& expected) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QCOMPARE(window.frameGeometry(), expected);
+    else
+        QCOMPARE(window.size(), expected.size());
+}
+
 TScratchFolder::TScratchFolder() {
     static std::atomic<unsigned> counter{0};
     std::random_device seed;

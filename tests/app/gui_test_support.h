@@ -61,6 +61,12 @@ void AnswerFileDialog(const QString& fileName);
 /// Types `fileName` into the shown file dialog's name field and accepts it.
 void AcceptFileDialog(QWidget& dialog, const QString& fileName);
 
+/// Compares a top-level window's frame with `expected` where the platform
+/// decides it alone: the offscreen platform has no window manager to place,
+/// decorate or resize windows. Elsewhere only the size the program asked for
+/// is compared.
+void CompareWindowFrame(const QWidget& window, const QRect& expected);
+
 /// A fresh folder for the files of one test, removed with the object.
 class TScratchFolder {
 public:

@@ -48,7 +48,7 @@ private slots:
         Tassembler_editor& window = windows_->MainWindow();
         QCOMPARE(assembler_editor, &window);
         QCOMPARE(window.windowTitle(), QStringLiteral("Quorvel"));
-        QCOMPARE(window.frameGeometry(), QRect(269, 208, 696, 480));
+        test::CompareWindowFrame(window, QRect(269, 208, 696, 480));
         QCOMPARE(window.palette().color(QPalette::Window), QColor(160, 160, 164));
         QCOMPARE(window.font().pixelSize(), 11);
         QCOMPARE(window.centralWidget(), window.SE_asmText);

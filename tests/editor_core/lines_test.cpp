@@ -9,6 +9,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -81,16 +82,20 @@ TEST(LoadSave, NewDocumentsAreWrittenWithCrLf) {
 }
 
 TEST(LoadSave, ReportsFilesThatCannotBeOpenedOrCreated) {
+    // A folder of the test's own: a file in it that cannot exist, and the
+    // folder itself, which is no file.
+    const TTempFile folder;
+    std::filesystem::create_directory(folder.Path());
+    const std::string missing = folder.Path() + "/missing/x.asm";
     TEditorEngine editor;
     editor.Lines().Add("kept");
-    const std::string missing = "/nonexistent-folder/x.asm";
     try {
         editor.Lines().LoadFromFile(missing);
         FAIL() << "no error";
     } catch (const std::runtime_error& error) {
         EXPECT_EQ(std::string(error.what()), "Datei " + missing + " kann nicht geöffnet werden");
     }
-    EXPECT_THROW(editor.Lines().LoadFromFile("/tmp"), std::runtime_error);
+    EXPECT_THROW(editor.Lines().LoadFromFile(folder.Path()), std::runtime_error);
     ASSERT_EQ(editor.Lines().Count(), 1);
     EXPECT_EQ(editor.Lines()[0], "kept");
     try {
