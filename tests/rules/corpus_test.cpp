@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -59,6 +60,13 @@ std::vector<std::filesystem::path> CorpusFiles() {
 }
 
 TEST(AvrCorpus, EveryFileScansAndTokensCoverEachLine) {
+    // The corpus lies beside the repository, not in it: a plain clone has none.
+    // CI lays it there and asks for it, so that it is never skipped unseen.
+    if (!std::filesystem::is_directory(QUORVEL_CORPUS_DIR)) {
+        if (std::getenv("QUORVEL_REQUIRE_CORPUS") != nullptr)
+            FAIL() << "corpus not found at " << QUORVEL_CORPUS_DIR;
+        GTEST_SKIP() << "skipped: corpus not found at " << QUORVEL_CORPUS_DIR;
+    }
     const std::vector<std::filesystem::path> files = CorpusFiles();
     ASSERT_FALSE(files.empty()) << "no corpus in " << QUORVEL_CORPUS_DIR;
     TRuleHighlighter highlighter;
