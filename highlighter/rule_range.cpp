@@ -3,6 +3,8 @@
 #include "editor/core/line_breaks.h"
 
 #include <algorithm>
+#include <iterator>
+#include <unordered_map>
 #include <utility>
 
 namespace quorvel {
@@ -69,20 +71,104 @@ TRuleSymbol* TRuleRange::FindSymbol(std::string_view text) const {
     return nullptr;
 }
 
-TRuleSymbol* TRuleRange::FindOrAddSymbol(const std::string& text, TTokenAttributes* fallbackStyle,
-                                         std::uint8_t endRule) {
-    TRuleSymbol* symbol = FindSymbol(text);
+namespace {
+
+bool TextBefore(const std::unique_ptr<TRuleSymbol>& symbol, std::string_view text) {
+    return symbol->Text < text;
+}
+
+} // namespace
+
+/// Finds the symbols of a range by text while preparation appends to them:
+/// the keywords by a binary search of their sorted run, the few others
+/// through a hash. A search of the whole list per sub-range would make
+/// preparation quadratic.
+class TRuleRange::TSymbolIndex {
+public:
+    /// `symbols` holds other symbols up to `sortedFrom` and sorted ones of
+    /// distinct texts behind it.
+    TSymbolIndex(const std::vector<std::unique_ptr<TRuleSymbol>>& symbols, std::size_t sortedFrom)
+        : symbols_(symbols), sortedFrom_(sortedFrom), sortedTo_(symbols.size()) {
+        // The first symbol of a text is the one found.
+        for (std::size_t i = 0; i < sortedFrom; ++i)
+            others_.emplace(symbols[i]->Text, symbols[i].get());
+    }
+
+    TRuleSymbol* Find(std::string_view text) const {
+        // Positions, not iterators: the list may have grown since.
+        const auto begin = symbols_.begin() + static_cast<std::ptrdiff_t>(sortedFrom_);
+        const auto end = symbols_.begin() + static_cast<std::ptrdiff_t>(sortedTo_);
+        const auto found = std::lower_bound(begin, end, text, TextBefore);
+        if (found != end && (*found)->Text == text)
+            return found->get();
+        const auto other = others_.find(text);
+        return other != others_.end() ? other->second : nullptr;
+    }
+    /// Notes a symbol appended behind the sorted run.
+    void Add(TRuleSymbol& symbol) { others_.emplace(symbol.Text, &symbol); }
+
+private:
+    const std::vector<std::unique_ptr<TRuleSymbol>>& symbols_;
+    std::size_t sortedFrom_;
+    std::size_t sortedTo_;
+    std::unordered_map<std::string_view, TRuleSymbol*> others_;
+};
+
+TRuleSymbol* TRuleRange::FindOrAddSymbol(TSymbolIndex& index, const std::string& text,
+                                         TTokenAttributes* fallbackStyle, std::uint8_t endRule) {
+    TRuleSymbol* symbol = index.Find(text);
     if (symbol == nullptr) {
-        auto created = std::make_unique<TRuleSymbol>(text, nullptr);
-        created->EndRule = endRule;
-        symbol = created.get();
-        AddSymbol(std::move(created));
+        symbols_.push_back(std::make_unique<TRuleSymbol>(text, nullptr));
+        symbol = symbols_.back().get();
+        symbol->EndRule = endRule;
+        index.Add(*symbol);
     }
     // A symbol found here (a keyword, an earlier opening text, the closing
     // entry) keeps its own style and end rule.
     if (symbol->Attributes == nullptr)
         symbol->Attributes = fallbackStyle;
     return symbol;
+}
+
+std::size_t TRuleRange::AddKeywordSymbols() {
+    // One symbol per distinct word, with the style of its last occurrence:
+    // sorted stably, the last of each run of equal words is that occurrence.
+    // Adding the words one by one gives the same symbols; sorted once they are
+    // in the same order too.
+    struct TWord {
+        std::string_view Text;
+        TTokenAttributes* Style;
+    };
+    std::vector<TWord> words;
+    for (const std::unique_ptr<TKeywordGroup>& group : kw_)
+        for (const std::string& word : group->W)
+            words.push_back({word, group->Attri});
+    std::stable_sort(words.begin(), words.end(),
+                     [](const TWord& a, const TWord& b) { return a.Text < b.Text; });
+    std::vector<std::unique_ptr<TRuleSymbol>> keywords;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (i + 1 == words.size() || words[i + 1].Text != words[i].Text)
+            keywords.push_back(
+                std::make_unique<TRuleSymbol>(std::string(words[i].Text), words[i].Style));
+
+    // Symbols already there with a keyword's text make way for it. A keyword
+    // equal to this range's own closing text so replaces the closing entry that
+    // the parent registered; the keyword then also closes the range, in its own
+    // style and end rule, as a keyword equal to a sub-range's opening text also
+    // opens that sub-range.
+    std::erase_if(symbols_, [&](const std::unique_ptr<TRuleSymbol>& old) {
+        const auto keyword =
+            std::lower_bound(keywords.begin(), keywords.end(), old->Text, TextBefore);
+        if (keyword == keywords.end() || (*keyword)->Text != old->Text)
+            return false;
+        if (old.get() == closeEntry_)
+            closeEntry_ = keyword->get();
+        return true;
+    });
+    const std::size_t sortedFrom = symbols_.size();
+    symbols_.insert(symbols_.end(), std::make_move_iterator(keywords.begin()),
+                    std::make_move_iterator(keywords.end()));
+    return sortedFrom;
 }
 
 void TRuleRange::Prepare(TRuleRange* parent) {
@@ -101,20 +187,18 @@ void TRuleRange::Prepare(TRuleRange* parent) {
         DelimiterChars.Include(c);
 
     // The last occurrence of a word decides its style.
-    for (const std::unique_ptr<TKeywordGroup>& group : kw_)
-        for (const std::string& word : group->W)
-            AddSymbol(std::make_unique<TRuleSymbol>(word, group->Attri));
-
+    TSymbolIndex index(symbols_, AddKeywordSymbols());
     for (const std::unique_ptr<TRuleRange>& sub : range_) {
         TRuleSymbol* open =
-            FindOrAddSymbol(sub->OpenSymbol().Text, &sub->Def(), sub->OpenSymbol().EndRule);
+            FindOrAddSymbol(index, sub->OpenSymbol().Text, &sub->Def(), sub->OpenSymbol().EndRule);
         // A later sub-range with the same opening text takes the symbol over.
         open->TargetRange = sub.get();
         // The sub-range is unprepared here (Unprepare covers the whole subtree),
         // so its symbol list is empty and holds only this entry when its own
         // preparation begins.
-        sub->closeEntry_ =
-            sub->FindOrAddSymbol(sub->CloseSymbol().Text, &sub->Def(), sub->CloseSymbol().EndRule);
+        TSymbolIndex subIndex(sub->symbols_, sub->symbols_.size());
+        sub->closeEntry_ = sub->FindOrAddSymbol(subIndex, sub->CloseSymbol().Text, &sub->Def(),
+                                                sub->CloseSymbol().EndRule);
         sub->Prepare(this);
     }
 
@@ -191,21 +275,11 @@ void TRuleRange::Prepare(TRuleRange* parent) {
 }
 
 void TRuleRange::SortSymbols() {
-    // Neighbour exchanges of strictly out-of-order pairs only, so that equal
-    // texts keep their order. Each pass ends where the previous one last
-    // exchanged: behind that point the list is already in order.
-    std::size_t unsorted = symbols_.size();
-    while (unsorted > 1) {
-        std::size_t lastExchange = 0;
-        for (std::size_t i = 1; i < unsorted; ++i) {
-            // std::string compares bytes as unsigned codes, a prefix first.
-            if (symbols_[i]->Text < symbols_[i - 1]->Text) {
-                std::swap(symbols_[i], symbols_[i - 1]);
-                lastExchange = i;
-            }
-        }
-        unsorted = lastExchange;
-    }
+    // Stable, so that equal texts keep their order; std::string compares bytes
+    // as unsigned codes, a prefix first.
+    std::stable_sort(symbols_.begin(), symbols_.end(),
+                     [](const std::unique_ptr<TRuleSymbol>& a,
+                        const std::unique_ptr<TRuleSymbol>& b) { return a->Text < b->Text; });
 }
 
 void TRuleRange::EnterSymbol(TRuleSymbol& symbol, std::array<TSymbols*, 256>& trees) {

@@ -153,12 +153,19 @@ public:
     }
 
 private:
+    class TSymbolIndex;
+
+    /// Gives each distinct word of the keyword groups a symbol, as `AddSymbol`
+    /// of each word in turn would, and appends them sorted by text; returns
+    /// where they begin in `Symbols`.
+    std::size_t AddKeywordSymbols();
     void SortSymbols();
     /// Enters a symbol's text in the tree of its first mapped character.
     void EnterSymbol(TRuleSymbol& symbol, std::array<TSymbols*, 256>& trees);
-    /// The symbol of `text`, appended with `fallbackStyle` and `endRule` if missing.
-    TRuleSymbol* FindOrAddSymbol(const std::string& text, TTokenAttributes* fallbackStyle,
-                                 std::uint8_t endRule);
+    /// The symbol of `text`, appended with `fallbackStyle` and `endRule` if
+    /// missing; `index` is kept up to date.
+    TRuleSymbol* FindOrAddSymbol(TSymbolIndex& index, const std::string& text,
+                                 TTokenAttributes* fallbackStyle, std::uint8_t endRule);
 
     std::unique_ptr<TRuleSymbol> openSymbol_;
     std::unique_ptr<TRuleSymbol> closeSymbol_;

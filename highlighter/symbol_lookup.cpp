@@ -7,6 +7,18 @@
 
 namespace quorvel {
 
+TSymbolList::~TSymbolList() {
+    std::vector<std::unique_ptr<TSymbolNode>> pending = std::move(nodes_);
+    while (!pending.empty()) {
+        const std::unique_ptr<TSymbolNode> node = std::move(pending.back());
+        pending.pop_back();
+        // Its children are taken over first, so that destroying it goes no deeper.
+        for (std::unique_ptr<TSymbolNode>& child : node->Children.nodes_)
+            pending.push_back(std::move(child));
+        node->Children.nodes_.clear();
+    }
+}
+
 void TSymbolList::Add(std::unique_ptr<TSymbolNode> node) {
     nodes_.push_back(std::move(node));
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quorvel {
@@ -51,6 +52,13 @@ protected:
 /// The children of a tree node, in the order in which they were added.
 class TSymbolList {
 public:
+    TSymbolList() = default;
+    TSymbolList(const TSymbolList&) = delete;
+    TSymbolList& operator=(const TSymbolList&) = delete;
+    /// Destroys the nodes below without recursion: a tree is as deep as its
+    /// longest text, and a rule file may hold a text of any length.
+    ~TSymbolList();
+
     void Add(std::unique_ptr<TSymbolNode> node);
     /// The first node in list order whose `Ch` is `ch`, or none.
     TSymbolNode* Find(unsigned char ch) const;
@@ -124,14 +132,22 @@ private:
 
     template <class Visit>
     void VisitPaths(std::uint32_t index, std::string& path, Visit& visit) const {
-        const TPackedNode& node = packed_[index];
-        if (node.Symbol != nullptr)
-            visit(std::string_view(path), node.Symbol);
-        for (std::uint32_t child = node.FirstChild; child < node.FirstChild + node.ChildCount;
-             ++child) {
-            path += static_cast<char>(packed_[child].Ch);
-            VisitPaths(child, path, visit);
-            path.pop_back();
+        // Depth first with a stack of its own, in the order of a recursive
+        // walk: a path is as long as the longest text of the range, without
+        // limit. Each entry is a node and the path length in front of it.
+        std::vector<std::pair<std::uint32_t, std::size_t>> pending{{index, path.size()}};
+        while (!pending.empty()) {
+            const auto [at, depth] = pending.back();
+            pending.pop_back();
+            const TPackedNode& node = packed_[at];
+            path.resize(depth);
+            if (at != index)
+                path += static_cast<char>(node.Ch);
+            if (node.Symbol != nullptr)
+                visit(std::string_view(path), node.Symbol);
+            for (std::uint32_t child = node.FirstChild + node.ChildCount; child > node.FirstChild;
+                 --child)
+                pending.emplace_back(child - 1, path.size());
         }
     }
 
