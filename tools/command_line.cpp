@@ -102,9 +102,10 @@ Options:
   --                end of options (for a file name that begins with "-")
 
 Exit status: 0 done; 1 the rule markup has an error (the message names the
-file and the line count); 2 a file cannot be read, the output cannot be
-written, or the command line is wrong; 3 (stats) the tokens did not cover
-every line exactly.
+file and the line count); 2 a file cannot be read, the text has more than
+2147483647 lines or a line longer than that, the output cannot be written,
+or the command line is wrong; 3 (stats) the tokens did not cover every line
+exactly.
 )";
 }
 

@@ -7,6 +7,7 @@
 #include "output_sink.h"
 #include "rules/avr_rules.h"
 #include "scan_stats.h"
+#include "text_limits.h"
 #include "token_listing.h"
 
 #include <cstdio>
@@ -34,6 +35,7 @@ bool Run(const TToolArguments& args, TRuleHighlighter& highlighter, TOutputSink&
         return true;
     }
     const std::string text = ReadFileBytes(args.TextFile);
+    RefuseTextBeyondLimit(text, args.TextFile);
     switch (args.Command) {
     case TToolCommand::Tokens:
         WriteTokenListing(highlighter, text, out);

@@ -1,12 +1,12 @@
 #include "document.h"
 
 #include "huge_pages.h"
+#include "line_extent.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <limits>
 #include <ostream>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -136,19 +136,14 @@ TDocument::TBlock TDocument::WithoutOwnedLines(const TBlock& block, std::vector<
 
 void TDocument::Adopt(TBlock block) {
     const std::string_view bytes(block.data.get(), block.size);
-    // Lines and columns are counted in 32 bits, as the highlighter counts them.
-    constexpr auto kLimit = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
-    std::size_t count = 0;
-    std::size_t longest = 0;
-    SplitLines(bytes, [&](std::string_view line) {
-        ++count;
-        longest = std::max(longest, line.size());
-    });
-    if (count > kLimit || longest > kLimit || bytes.size() > TLineRef::kMaxOffset)
+    const TLineExtent extent = MeasureLines(bytes);
+    const std::size_t count = extent.Lines;
+    if (count > kMaxLineExtent || extent.Longest > kMaxLineExtent ||
+        bytes.size() > TLineRef::kMaxOffset)
         throw std::runtime_error("too large");
     // A line too long to point into the block gets a copy of its own.
     std::vector<std::string> owned;
-    if (longest > TLineRef::kMaxLength) {
+    if (extent.Longest > TLineRef::kMaxLength) {
         SplitLines(bytes, [&](std::string_view line) {
             if (line.size() > TLineRef::kMaxLength)
                 owned.emplace_back(line);
