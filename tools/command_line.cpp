@@ -13,10 +13,9 @@ struct TCommandName {
 };
 
 constexpr TCommandName kCommands[] = {
-    {"tokens", TToolCommand::Tokens, true},
-    {"markup", TToolCommand::Markup, false},
-    {"html", TToolCommand::Html, true},
-    {"stats", TToolCommand::Stats, true},
+    {"tokens", TToolCommand::Tokens, true}, {"markup", TToolCommand::Markup, false},
+    {"html", TToolCommand::Html, true},     {"stats", TToolCommand::Stats, true},
+    {"lint", TToolCommand::Lint, false},
 };
 
 const TCommandName& FindCommand(std::string_view name) {
@@ -95,6 +94,10 @@ Commands:
   stats TEXTFILE    scan without printing tokens; report lines, tokens and
                     bytes, the bytes of each style record, the scan
                     throughput, and whether the tokens covered every line
+  lint              check the rules for what loads but cannot be meant: a
+                    word listed twice, a group without words, a style no
+                    word shows, a range that can never be entered, an
+                    opening text a keyword takes over; one line each
 
 Options:
   --rules FILE      rule markup to load instead of the built-in AVR rules
@@ -105,7 +108,7 @@ Exit status: 0 done; 1 the rule markup has an error (the message names the
 file and the line count); 2 a file cannot be read, the text has more than
 2147483647 lines or a line longer than that, the output cannot be written,
 or the command line is wrong; 3 (stats) the tokens did not cover every line
-exactly.
+exactly, (lint) the rules have findings.
 )";
 }
 

@@ -13,7 +13,7 @@ public:
     explicit EUsageError(const std::string& message) : std::runtime_error(message) {}
 };
 
-enum class TToolCommand { Help, Tokens, Markup, Html, Stats };
+enum class TToolCommand { Help, Tokens, Markup, Html, Stats, Lint };
 
 /// What the command line asks for.
 struct TToolArguments {

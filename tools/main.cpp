@@ -5,6 +5,7 @@
 #include "highlighter/rule_highlighter.h"
 #include "html_page.h"
 #include "output_sink.h"
+#include "rule_lint.h"
 #include "rules/avr_rules.h"
 #include "scan_stats.h"
 #include "text_limits.h"
@@ -15,24 +16,32 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace quorvel {
 namespace {
 
 constexpr int kExitMarkupError = 1;
 constexpr int kExitFailure = 2;
-constexpr int kExitBrokenScan = 3;
+constexpr int kExitCheckFailed = 3;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "quorvel-highlight: %s\n", message.c_str());
     return kExitFailure;
 }
 
-/// Runs the command; false when `stats` found tokens that do not cover a line.
+/// Runs the command; false when `stats` found tokens that do not cover a line
+/// or `lint` found something in the rules.
 bool Run(const TToolArguments& args, TRuleHighlighter& highlighter, TOutputSink& out) {
     if (args.Command == TToolCommand::Markup) {
         out << highlighter.Syntax();
         return true;
+    }
+    if (args.Command == TToolCommand::Lint) {
+        const std::vector<std::string> findings = LintRules(highlighter);
+        for (const std::string& finding : findings)
+            out << finding << '\n';
+        return findings.empty();
     }
     const std::string text = ReadFileBytes(args.TextFile);
     RefuseTextBeyondLimit(text, args.TextFile);
@@ -48,6 +57,7 @@ bool Run(const TToolArguments& args, TRuleHighlighter& highlighter, TOutputSink&
         return WriteScanStats(highlighter, text, out);
     case TToolCommand::Help:
     case TToolCommand::Markup:
+    case TToolCommand::Lint:
         break;
     }
     return true;
@@ -70,11 +80,11 @@ int Main(std::span<const char* const> argv) {
     const std::string rulesName = args.RulesFile.value_or("built-in AVR rules");
     TRuleHighlighter highlighter;
     TOutputSink out(stdout);
-    bool scanSound = true;
+    bool checksHeld = true;
     try {
         highlighter.SetSyntax(args.RulesFile ? ReadFileBytes(*args.RulesFile)
                                              : std::string(AvrRuleMarkup()));
-        scanSound = Run(args, highlighter, out);
+        checksHeld = Run(args, highlighter, out);
     } catch (const ERuleMarkupError& error) {
         std::fprintf(stderr, "quorvel-highlight: %s: %s\n", rulesName.c_str(), error.what());
         return kExitMarkupError;
@@ -85,7 +95,7 @@ int Main(std::span<const char* const> argv) {
     }
     if (!out.Flush())
         return Fail("cannot write the output");
-    return scanSound ? 0 : kExitBrokenScan;
+    return checksHeld ? 0 : kExitCheckFailed;
 }
 
 } // namespace

@@ -166,6 +166,20 @@ TEST_F(HighlightTool, MarkupWritesTheLoadedRules) {
     EXPECT_EQ(run.out, custom.Syntax());
 }
 
+TEST_F(HighlightTool, LintListsFindingsAndFailsOnThem) {
+    TRunResult run = Run({"lint"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+
+    const std::string rules = Write("twice.rules", "<Highlighter>\n<Range Name=\"Root\">\n"
+                                                   "<KW Name=\"k\"><W>x</W><W>x</W></KW></Range>\n"
+                                                   "</Highlighter>\n");
+    run = Run({"lint", "--rules", rules});
+    EXPECT_EQ(run.code, 3);
+    EXPECT_EQ(run.out, "range \"Root\": word \"x\" is listed twice in group \"k\"\n");
+    EXPECT_EQ(run.err, "");
+}
+
 TEST_F(HighlightTool, HtmlIsAStandalonePageInTheEditorsColours) {
     const std::string text =
         Write("page<1>.asm", "ldi r16 ; <x> & \xE4\x80\x01\n\tnop\n\n.equ A = 0x8\n");
