@@ -5,6 +5,7 @@
 
 #include "highlighter/rule_highlighter.h"
 #include "rules/avr_rules.h"
+#include "shared_files.h"
 
 #include <gtest/gtest.h>
 
@@ -117,9 +118,10 @@ std::vector<std::vector<std::string>> Rows(std::istream& in) {
 TEST(InstructionHelp, FactsAreTheReferences) {
     const std::filesystem::path reference =
         std::filesystem::path(QUORVEL_REFERENCE_DIR) / "avr-instructions.tsv";
+    if (const std::string missing = testing::MissingSharedFile(reference, "reference");
+        !missing.empty())
+        GTEST_SKIP() << missing;
     std::ifstream in(reference, std::ios::binary);
-    if (!in)
-        GTEST_SKIP() << "the instruction set reference is not here: " << reference;
     std::vector<std::vector<std::string>> expected = Rows(in);
     ASSERT_FALSE(expected.empty());
     expected.erase(expected.begin()); // the column names

@@ -5,12 +5,12 @@
 #include "highlighter/rule_highlighter.h"
 #include "line_scan.h"
 #include "rules/avr_rules.h"
+#include "shared_files.h"
 #include "token_coverage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -60,13 +60,9 @@ std::vector<std::filesystem::path> CorpusFiles() {
 }
 
 TEST(AvrCorpus, EveryFileScansAndTokensCoverEachLine) {
-    // The corpus lies beside the repository, not in it: a plain clone has none.
-    // CI lays it there and asks for it, so that it is never skipped unseen.
-    if (!std::filesystem::is_directory(QUORVEL_CORPUS_DIR)) {
-        if (std::getenv("QUORVEL_REQUIRE_CORPUS") != nullptr)
-            FAIL() << "corpus not found at " << QUORVEL_CORPUS_DIR;
-        GTEST_SKIP() << "skipped: corpus not found at " << QUORVEL_CORPUS_DIR;
-    }
+    if (const std::string missing = testing::MissingSharedFile(QUORVEL_CORPUS_DIR, "corpus");
+        !missing.empty())
+        GTEST_SKIP() << missing;
     const std::vector<std::filesystem::path> files = CorpusFiles();
     ASSERT_FALSE(files.empty()) << "no corpus in " << QUORVEL_CORPUS_DIR;
     TRuleHighlighter highlighter;
