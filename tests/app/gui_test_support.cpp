@@ -84,6 +84,12 @@ void AnswerFileDialog(const QString& fileName) {
 }
 
 void AcceptFileDialog(QWidget& dialog, const QString& fileName) {
+    // A dialog used before may still have its last file selected in the list,
+    // and a selection wins over the typed name; typing drops it only while the
+    // name field has the focus, which depends on when the window got active.
+    // Selecting the file first replaces that selection.
+    if (auto* const fileDialog = qobject_cast<QFileDialog*>(&dialog))
+        fileDialog->selectFile(fileName);
     // Typed into the name field, as a user would: selecting a file does not
     // reach the field while it has the focus.
     auto* const nameField = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
