@@ -7,6 +7,9 @@
 #   copy       "Alles markieren" and "Kopieren" of a 100 MB document: time,
 #              peak memory above the resident size before, memory kept after
 #   reopen     a second 100 MB file opened in the same window: peak (VmHWM)
+#   open       100 MB and 500 MB opened through "Ö&ffnen": from confirming the
+#              dialog to the idle window, to a Ctrl+End answered and to every
+#              line's highlighting state known; peak (VmHWM)
 #   stats      "quorvel-highlight stats" on 20 MB: CPU of the whole process
 #              and the throughput it makes
 #
@@ -53,6 +56,7 @@ build "$here" "$here/build"
 bash "$corpus/make-big.sh" 100 "$work/a.asm" >&2
 bash "$corpus/make-big.sh" 20 "$work/t20.asm" >&2
 cp "$work/a.asm" "$work/b.asm"
+bash "$corpus/make-big.sh" 500 "$work/a500.asm" >&2
 mkdir -p "$work/idle"
 printf 'ldi r16, 0x1F\n' >"$work/idle/blink.asm"
 
@@ -68,7 +72,7 @@ stats_figures() {
 }
 
 scenarios=("start" "idle $work/idle/blink.asm" "copy $work/a.asm" "reopen $work/a.asm $work/b.asm"
-    "stats")
+    "open $work/a.asm" "open $work/a500.asm" "stats")
 for ((run = 0; run < runs; ++run)); do
     for scenario in "${scenarios[@]}"; do
         for which in old new; do

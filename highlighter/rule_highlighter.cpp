@@ -79,6 +79,14 @@ bool TRuleHighlighter::TestKeyword(std::string_view text) const {
     return false;
 }
 
+bool TRuleHighlighter::LinesEndInResetState() const {
+    // Only a sub-range's opening text leaves the root, and only into one of
+    // its own sub-ranges, so the root's children are all a line can end in.
+    return std::ranges::all_of(rootRange_->Range(), [](const std::unique_ptr<TRuleRange>& sub) {
+        return (sub->CloseOnEol || sub->CloseOnTerm) && sub->Range().empty();
+    });
+}
+
 void TRuleHighlighter::StartLine(std::string_view line, std::int32_t lineIndex) {
     if (!currentRange_->Prepared())
         PrepareRules();

@@ -79,6 +79,11 @@ public:
     /// of that range's keyword groups.
     bool TestKeyword(std::string_view text) const override;
 
+    /// True when no line can end outside the root: every sub-range closes at
+    /// the end of its line and has no sub-ranges of its own, whose closing
+    /// there would leave the line in their parent.
+    bool LinesEndInResetState() const override;
+
     void NextToken() override {
         if (token_ != batchLast_) {
             ++token_;

@@ -7,6 +7,7 @@
 //     window_figures idle   <file>            open <file> by its full path, then 5 s at rest
 //     window_figures copy   <file>            open <file>, select all, copy
 //     window_figures reopen <file> <second>   open <file>, then <second> in the same window
+//     window_figures open   <file>            open <file>: the waits from confirming the dialog
 #include "tests/app/gui_test_support.h"
 
 #include "app/edito_unit.h"
@@ -18,10 +19,12 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -131,6 +134,49 @@ int Reopen(Tassembler_editor& window, const QString& file, const QString& second
     return window.SE_asmText->LineCount() > 0 ? 0 : 1;
 }
 
+/// Builds whose scan of the line states goes on after the load tell when it
+/// has ended; elsewhere every state is known once the load returns.
+template <class Engine> bool StatesKnown(const Engine& engine) {
+    if constexpr (requires { engine.AllStatesKnown(); })
+        return engine.AllStatesKnown();
+    else
+        return true;
+}
+
+/// The waits from the moment the open dialog is confirmed: the window idle
+/// and painted, a Ctrl+End answered, every line's state known; and the peak.
+/// Figures are named by the file's size in MB.
+int Open(Tassembler_editor& window, const QString& file) {
+    const QString prefix =
+        QStringLiteral("open_%1MB_").arg(std::llround(QFileInfo(file).size() / 1e6));
+    const auto print = [&](const char* figure, double value) {
+        Print((prefix + QLatin1String(figure)).toUtf8().constData(), value);
+    };
+    QElapsedTimer clock;
+    test::WhenModal([&clock, path = QFileInfo(file).absoluteFilePath()](QWidget& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+        clock.start();
+        static_cast<QDialog&>(dialog).accept();
+    });
+    window.ffnen1->trigger();
+    QApplication::processEvents();
+    window.repaint();
+    print("idle_ms", static_cast<double>(clock.nsecsElapsed()) / 1e6);
+
+    QKeyEvent ctrlEnd(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QElapsedTimer keyClock;
+    keyClock.start();
+    QApplication::sendEvent(window.SE_asmText, &ctrlEnd);
+    window.SE_asmText->viewport()->repaint();
+    print("ctrl_end_ms", static_cast<double>(keyClock.nsecsElapsed()) / 1e6);
+
+    while (!StatesKnown(window.SE_asmText->Engine()))
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    print("states_known_ms", static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    print("peak_MiB", StatusMiB("VmHWM"));
+    return window.SE_asmText->LineCount() > 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -156,7 +202,10 @@ int main(int argc, char* argv[]) {
         return Copy(window, arguments[2]);
     if (scenario == QLatin1String("reopen") && arguments.size() == 4)
         return Reopen(window, arguments[2], arguments[3]);
-    std::fprintf(stderr,
-                 "usage: window_figures start | idle FILE | copy FILE | reopen FILE SECOND\n");
+    if (scenario == QLatin1String("open") && arguments.size() == 3)
+        return Open(window, arguments[2]);
+    std::fprintf(
+        stderr,
+        "usage: window_figures start | idle FILE | copy FILE | reopen FILE SECOND | open FILE\n");
     return 2;
 }

@@ -66,6 +66,12 @@ public:
     virtual std::int32_t TokenStart() const = 0;
     virtual bool TestKeyword(std::string_view text) const = 0;
 
+    /// True when every line, whatever its text, ends in the state that
+    /// `ResetRangeState` sets, so long as it started there: then every line
+    /// starts in that state and a scan of the whole text has nothing to find.
+    /// A highlighter that cannot tell answers false.
+    virtual bool LinesEndInResetState() const { return false; }
+
     virtual void NextToken() = 0;
     /// Begins `line`; the highlighter keeps its own copy of the text.
     virtual void StartLine(std::string_view line, std::int32_t lineIndex) = 0;

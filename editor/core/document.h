@@ -45,6 +45,8 @@ public:
     void SetState(std::int32_t index, TRangeState state) {
         states_[Index(index)] = StateNumber(state);
     }
+    /// Gives every line the same start state.
+    void SetAllStates(TRangeState state) { states_.Fill(StateNumber(state)); }
 
     TLineBreakStyle LineBreakStyle() const { return lineBreakStyle_; }
 

@@ -36,6 +36,9 @@ public:
         gapStart_ = gapEnd_ = buffer_.size();
     }
 
+    /// Sets every value to `value`.
+    void Fill(const T& value) { std::fill(buffer_.begin(), buffer_.end(), value); }
+
     void Insert(std::size_t index, std::size_t count, const T& value) {
         if (count == 0)
             return;

@@ -4,6 +4,10 @@ namespace quorvel {
 
 void ScanAllLines(TDocument& document, TCustomHighlighter& highlighter) {
     highlighter.ResetRangeState();
+    if (highlighter.LinesEndInResetState()) {
+        document.SetAllStates(highlighter.GetRangeState());
+        return;
+    }
     const std::int32_t count = document.Count();
     for (std::int32_t i = 0; i < count; ++i) {
         document.SetState(i, highlighter.GetRangeState());

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+#include <string>
+
 namespace quorvel {
 namespace {
 
@@ -164,6 +168,57 @@ TEST(ScannerRanges, NestedRangesCloseOneLevelAtLineEnd) {
     inner.CloseOnEol = true;
     EXPECT_EQ(rules.Scan("<a (b"), "[<]outer [a]outer [ ]outer [(]inner [b]inner -> outer");
     EXPECT_EQ(rules.Scan("c"), "[c]outer -> Root");
+}
+
+TEST(ScannerRanges, LinesEndInTheRootExactlyWhenNoRangeOutlivesItsLine) {
+    // Each tree is told with a line that, scanned from the root, ends in the
+    // range shown; where the answer is yes, random lines over the tree's
+    // opening and closing texts must all end in the root.
+    struct Case {
+        const char* what;
+        bool closeOnEol;
+        bool closeOnTerm;
+        const char* close;
+        bool nested;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"closes at the line end", true, false, "", false, true},
+        {"closes at a delimiter", false, true, "", false, true},
+        {"closes at the line end or its text", true, false, ">", false, true},
+        {"closes only at its text", false, false, ">", false, false},
+        {"a sub-range inside one that closes", true, false, "", true, false},
+    };
+    for (const Case& c : cases) {
+        TRuleBuilder rules;
+        EXPECT_TRUE(rules.highlighter.LinesEndInResetState()) << "a root alone";
+        TRuleRange& sub = rules.Sub(rules.Root(), "sub", "<", c.close);
+        sub.SetAnyTerm(true);
+        sub.CloseOnEol = c.closeOnEol;
+        sub.CloseOnTerm = c.closeOnTerm;
+        if (c.nested) {
+            TRuleRange& inner = rules.Sub(sub, "inner", "(", "");
+            inner.SetAnyTerm(true);
+            inner.CloseOnEol = true;
+        }
+        EXPECT_EQ(rules.highlighter.LinesEndInResetState(), c.expected) << c.what;
+        std::mt19937 random(7);
+        const std::string pieces[] = {"<", ">", "(", " ", ",", "a", "1"};
+        bool sawOtherEnd = false;
+        for (int line = 0; line < 400; ++line) {
+            std::string text;
+            for (unsigned n = random() % 8; n > 0; --n)
+                text += pieces[random() % std::size(pieces)];
+            rules.highlighter.ResetRangeState();
+            const std::string scanned = rules.Scan(text);
+            const bool endsInRoot = scanned.ends_with("-> Root");
+            if (c.expected) {
+                ASSERT_TRUE(endsInRoot) << c.what << ": " << scanned;
+            }
+            sawOtherEnd = sawOtherEnd || !endsInRoot;
+        }
+        EXPECT_EQ(sawOtherEnd, !c.expected) << c.what << ": the false answers are needed";
+    }
 }
 
 TEST(ScannerRanges, CaseMapOfTheLineStartHoldsForTheWholeLine) {
