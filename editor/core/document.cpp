@@ -2,8 +2,10 @@
 
 #include "huge_pages.h"
 #include "line_extent.h"
+#include "side_by_side.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -134,19 +136,44 @@ TDocument::TBlock TDocument::WithoutOwnedLines(const TBlock& block, std::vector<
     return compact;
 }
 
+namespace {
+
+/// The bytes in two pieces, cut behind a line feed near the middle, so that
+/// two cores can cut them into lines side by side; one piece (and an empty
+/// one) where that is not worth a thread. A piece ends behind a line break,
+/// so its lines are those that cutting the whole gives there.
+std::array<std::string_view, 2> HalvesAtLineFeed(std::string_view bytes) {
+    constexpr std::size_t kWorthTwo = std::size_t{1} << 20;
+    if (bytes.size() >= kWorthTwo) {
+        const std::size_t lf = bytes.find('\n', bytes.size() / 2);
+        if (lf != std::string_view::npos)
+            return {bytes.substr(0, lf + 1), bytes.substr(lf + 1)};
+    }
+    return {bytes, std::string_view()};
+}
+
+} // namespace
+
 void TDocument::Adopt(TBlock block) {
     const std::string_view bytes(block.data.get(), block.size);
-    const TLineExtent extent = MeasureLines(bytes);
-    const std::size_t count = extent.Lines;
-    if (count > kMaxLineExtent || extent.Longest > kMaxLineExtent ||
-        bytes.size() > TLineRef::kMaxOffset)
+    const std::array<std::string_view, 2> pieces = HalvesAtLineFeed(bytes);
+    std::array<TLineExtent, 2> extents;
+    RunSideBySide([&] { extents[0] = MeasureLines(pieces[0]); },
+                  [&] { extents[1] = MeasureLines(pieces[1]); });
+    const std::size_t count = extents[0].Lines + extents[1].Lines;
+    const std::size_t longest = std::max(extents[0].Longest, extents[1].Longest);
+    if (count > kMaxLineExtent || longest > kMaxLineExtent || bytes.size() > TLineRef::kMaxOffset)
         throw std::runtime_error("too large");
     // A line too long to point into the block gets a copy of its own.
     std::vector<std::string> owned;
-    if (extent.Longest > TLineRef::kMaxLength) {
+    std::uint64_t ownedInFirstPiece = 0;
+    if (longest > TLineRef::kMaxLength) {
         SplitLines(bytes, [&](std::string_view line) {
-            if (line.size() > TLineRef::kMaxLength)
-                owned.emplace_back(line);
+            if (line.size() <= TLineRef::kMaxLength)
+                return;
+            owned.emplace_back(line);
+            if (static_cast<std::size_t>(line.data() - bytes.data()) < pieces[0].size())
+                ++ownedInFirstPiece;
         });
     }
 
@@ -160,16 +187,22 @@ void TDocument::Adopt(TBlock block) {
     std::vector<std::uint32_t> states;
     states.reserve(count);
     AdviseHugePages(states.data(), count * sizeof(std::uint32_t));
-    TLineBreakStyle style{};
+    std::array<TBreaksSeen, 2> seen;
     const auto fillLines = [&] {
+        lines.resize(count);
         const char* const base = bytes.data();
-        std::size_t ownedLines = 0;
-        style = SplitLines(bytes, [&](std::string_view line) {
-            lines.push_back(line.size() > TLineRef::kMaxLength
-                                ? TLineRef::Owned(ownedLines++)
-                                : TLineRef::InBlock(static_cast<std::uint64_t>(line.data() - base),
-                                                    line.size()));
-        });
+        // Each piece writes its own lines; owned copies are numbered in line order.
+        const auto refer = [&](std::size_t piece, std::size_t index, std::uint64_t ownedLine) {
+            seen[piece] = CutLines(pieces[piece], [&](std::string_view line) {
+                lines[index++] =
+                    line.size() > TLineRef::kMaxLength
+                        ? TLineRef::Owned(ownedLine++)
+                        : TLineRef::InBlock(static_cast<std::uint64_t>(line.data() - base),
+                                            line.size());
+            });
+        };
+        RunSideBySide([&] { refer(0, 0, 0); },
+                      [&] { refer(1, extents[0].Lines, ownedInFirstPiece); });
     };
     if (owned.empty()) {
         Clear();
@@ -186,7 +219,7 @@ void TDocument::Adopt(TBlock block) {
     owned_ = std::move(owned);
     lines_.Assign(std::move(lines));
     states_.Assign(std::move(states));
-    lineBreakStyle_ = style;
+    lineBreakStyle_ = StyleOf(seen[0] | seen[1]);
 }
 
 void TDocument::LoadFromFile(const std::string& path) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -70,6 +71,45 @@ TEST(LoadSave, VeryLongLinesSurviveTheRoundTrip) {
     const std::size_t edge = (std::size_t{1} << 23) - 1;
     const std::string file = std::string(edge, 'a') + "\n" + std::string(edge + 1, 'b') + "\nc\n";
     EXPECT_TRUE(LoadAndSave(file) == file);
+}
+
+TEST(LoadSave, BigFilesCutInTwoGiveTheLinesAndStyleOfOneCut) {
+    // Big files are cut into lines in two pieces at a line feed near the
+    // middle: the lines, the long ones, and the style found by breaks on one
+    // side only must be those of cutting the whole.
+    struct Case {
+        const char* what;
+        std::string_view middle; // placed where the second piece would begin
+        char firstBreak;
+        char secondBreak;
+    };
+    const Case cases[] = {
+        {"CR LF at the middle", "\r\n", '\n', '\n'},
+        {"two LF at the middle", "\n\n", '\n', '\n'},
+        {"a NUL before the LF", std::string_view("\0\n", 2), '\n', '\n'},
+        {"CR only behind the middle", "\n", '\n', '\r'},
+        {"no LF behind the middle", "x", '\r', '\r'},
+    };
+    for (const Case& c : cases) {
+        std::mt19937 random(3);
+        std::string bytes(std::size_t{3} << 20, 'a');
+        const std::size_t middle = bytes.size() / 2;
+        for (std::size_t i = 0; i < bytes.size(); i += 1 + random() % 60)
+            bytes[i] = i < middle ? c.firstBreak : c.secondBreak;
+        bytes.replace(middle - 1, c.middle.size(), c.middle);
+        bytes.replace(100, 5, std::string(5, '\t'));
+        TTempFile file;
+        file.Write(bytes);
+        TEditorEngine editor;
+        editor.Lines().LoadFromFile(file.Path());
+        std::vector<std::string_view> expected;
+        const TLineBreakStyle style =
+            SplitLines(bytes, [&](std::string_view line) { expected.push_back(line); });
+        ASSERT_EQ(editor.Lines().Count(), static_cast<std::int32_t>(expected.size())) << c.what;
+        for (std::int32_t i = 0; i < editor.Lines().Count(); ++i)
+            ASSERT_EQ(editor.Lines()[i], expected[static_cast<std::size_t>(i)]) << c.what << i;
+        EXPECT_EQ(editor.Document().LineBreakStyle(), style) << c.what;
+    }
 }
 
 TEST(LoadSave, NewDocumentsAreWrittenWithCrLf) {
