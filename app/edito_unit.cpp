@@ -449,6 +449,8 @@ void Tassembler_editor::SE_asmTextKeyDown(std::uint16_t& key, TShiftState shift)
 }
 
 void Tassembler_editor::Drucken1Click() {
+    // Paper shows every line in its colours, also right after a load.
+    SE_asmText->Engine().KnowAllStates();
     PrintDocument(*this, *SE_asmText, documentFile_);
 }
 

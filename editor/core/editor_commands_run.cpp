@@ -619,6 +619,7 @@ void TEditorEngine::MatchBracket() {
         std::vector<std::int32_t> skipped;
         if (!highlighter_)
             return skipped;
+        KnowStatesThrough(row);
         TCustomHighlighter& h = *highlighter_;
         h.SetRangeState(document_.State(row));
         h.StartLine(document_.Line(row), row + 1);

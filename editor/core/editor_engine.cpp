@@ -84,6 +84,7 @@ void TEditorEngine::SetLineMarks(std::vector<TLineMark> marks) {
 void TEditorEngine::ClearLines() {
     TOperation operation(*this);
     document_.Clear();
+    unknownFrom_ = 0;
     ResetAfterReplace();
 }
 
@@ -92,8 +93,12 @@ void TEditorEngine::LoadLines(const std::string& path) {
     document_.LoadFromFile(path);
     // The old document's undo history goes before the scan, not after it.
     ResetAfterReplace();
-    if (highlighter_)
-        ScanAllLines(document_, *highlighter_);
+    unknownFrom_ = 0;
+    if (highlighter_) {
+        // The first screen at once; the rest in slices, so the window answers.
+        unknownFrom_ = BeginScanOfAllLines(document_, *highlighter_);
+        unknownFrom_ = ScanOnFrom(document_, *highlighter_, unknownFrom_, linesInWindow_);
+    }
 }
 
 void TEditorEngine::AppendLine(std::string_view text) {
@@ -104,10 +109,10 @@ void TEditorEngine::AppendLine(std::string_view text) {
     else
         SplitLines(text, [&](std::string_view line) { pieces.push_back(line); });
     const std::int32_t first = document_.Count();
+    const bool allKnown = AllStatesKnown();
     document_.InsertLines(first, pieces);
     NoteLines(first, LastLine(), true);
-    if (highlighter_)
-        NoteStates(UpdateStates(document_, *highlighter_, first, LastLine(), true));
+    RescanAfterChange(first, first - 1, LastLine(), true, allKnown);
 }
 
 // ---- State -------------------------------------------------------------------
@@ -157,6 +162,7 @@ void TEditorEngine::SetHighlighter(TCustomHighlighter* highlighter) {
     if (highlighter_) {
         highlighter_->AddObserver(highlighterLink_.get());
         ScanAllLines(document_, *highlighter_);
+        unknownFrom_ = document_.Count();
     }
     pending_.highlighterChanged = true;
     pending_.AddLines(0, LastLine());
@@ -169,9 +175,65 @@ void TEditorEngine::HighlighterChanged() {
 }
 
 std::optional<TTokenAtPos> TEditorEngine::StyleAt(TTextPos pos) const {
-    if (!highlighter_)
+    if (!highlighter_ || !StateKnown(pos.line))
         return std::nullopt;
     return TokenAt(document_, *highlighter_, pos);
+}
+
+bool TEditorEngine::AllStatesKnown() const {
+    return !highlighter_ || unknownFrom_ >= document_.Count();
+}
+
+void TEditorEngine::ScanStates(std::chrono::nanoseconds budget) {
+    TOperation operation(*this);
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    // Lines are short next to a clock read; a slice ends within some of them.
+    constexpr std::int32_t kLinesPerClockRead = 256;
+    do {
+        ScanStateLines(kLinesPerClockRead);
+    } while (!AllStatesKnown() && std::chrono::steady_clock::now() < deadline);
+}
+
+void TEditorEngine::ScanStateLines(std::int32_t lines) {
+    if (AllStatesKnown())
+        return;
+    TOperation operation(*this);
+    // The first line's state comes from the highlighter alone.
+    if (unknownFrom_ == 0)
+        unknownFrom_ = BeginScanOfAllLines(document_, *highlighter_);
+    const std::int32_t first = unknownFrom_;
+    unknownFrom_ = ScanOnFrom(document_, *highlighter_, unknownFrom_, lines);
+    // The line before too: the state its next line starts in colours its end
+    // where it is painted only in part.
+    NoteStates({first - 1, unknownFrom_ - 1});
+}
+
+void TEditorEngine::KnowAllStates() {
+    KnowStatesThrough(LastLine());
+}
+
+void TEditorEngine::KnowStatesThrough(std::int32_t line) {
+    if (!StateKnown(line))
+        ScanStateLines(line + 1 - unknownFrom_);
+}
+
+void TEditorEngine::RescanAfterChange(std::int32_t first, std::int32_t oldLast,
+                                      std::int32_t newLast, bool countChanged, bool allKnown) {
+    if (!highlighter_)
+        return;
+    if (allKnown) {
+        NoteStates(UpdateStates(document_, *highlighter_, first, newLast, countChanged));
+        unknownFrom_ = document_.Count();
+        return;
+    }
+    // The unfinished scan reaches lines behind its place in its turn.
+    if (first >= unknownFrom_)
+        return;
+    if (oldLast < unknownFrom_)
+        unknownFrom_ += newLast - oldLast;
+    else
+        unknownFrom_ = newLast + 1;
+    NoteStates(UpdateStates(document_, *highlighter_, first, newLast, countChanged, &unknownFrom_));
 }
 
 TCharSet TEditorEngine::WordChars() const {
@@ -240,6 +302,7 @@ std::string TEditorEngine::Text() const {
 }
 
 TTextPos TEditorEngine::ApplyReplace(TTextPos from, TTextPos to, std::string_view text) {
+    const bool allKnown = AllStatesKnown();
     bool countChanged = false;
     if (document_.Count() == 0) {
         document_.InsertLines(0, {std::string_view()});
@@ -255,8 +318,7 @@ TTextPos TEditorEngine::ApplyReplace(TTextPos from, TTextPos to, std::string_vie
         displayColumns_.LineEdited(from.line, from.column, document_.Version());
         const TTextPos end{from.line, from.column + static_cast<std::int32_t>(text.size())};
         NoteLines(from.line, from.line, countChanged);
-        if (highlighter_)
-            NoteStates(UpdateStates(document_, *highlighter_, from.line, from.line, countChanged));
+        RescanAfterChange(from.line, from.line, from.line, countChanged, allKnown);
         return end;
     }
     const std::vector<std::string_view> pieces = SplitAtLf(text);
@@ -314,8 +376,7 @@ TTextPos TEditorEngine::ApplyReplace(TTextPos from, TTextPos to, std::string_vie
         countChanged = true;
     }
     NoteLines(from.line, end.line, countChanged);
-    if (highlighter_)
-        NoteStates(UpdateStates(document_, *highlighter_, from.line, end.line, countChanged));
+    RescanAfterChange(from.line, to.line, end.line, countChanged, allKnown);
     return end;
 }
 

@@ -16,6 +16,7 @@
 #include "text_pos.h"
 #include "undo_history.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -104,8 +105,23 @@ public:
     /// must stay alive while attached; attach none before destroying it.
     void SetHighlighter(TCustomHighlighter* highlighter);
     TCustomHighlighter* Highlighter() const { return highlighter_; }
-    /// The token under `pos`, or none without highlighter or past the line's end.
+    /// The token under `pos`, or none without highlighter, past the line's
+    /// end or on a line whose start state is not known yet.
     std::optional<TTokenAtPos> StyleAt(TTextPos pos) const;
+
+    // The start states of a loaded file's lines are known at once for the
+    // first screen; the rest are scanned in slices between other work, while
+    // the editor answers. Lines whose state is not known yet have no colours.
+    /// Every line's start state is known (always without highlighter).
+    bool AllStatesKnown() const;
+    bool StateKnown(std::int32_t line) const { return !highlighter_ || line < unknownFrom_; }
+    /// Scans on for about `budget`; the listeners hear of the lines whose
+    /// states became known.
+    void ScanStates(std::chrono::nanoseconds budget);
+    /// Scans on the start states of up to `lines` more lines.
+    void ScanStateLines(std::int32_t lines);
+    /// Scans on until every state is known.
+    void KnowAllStates();
     /// The characters words are made of: the highlighter's, or letters,
     /// digits, "_" and the codes from 128 up without one.
     TCharSet WordChars() const;
@@ -276,6 +292,13 @@ private:
     void BreakUndoGroup() { groupBreak_ = true; }
     void NoteLines(std::int32_t first, std::int32_t last, bool countChanged);
     void NoteStates(TLineRange changed);
+    /// Scans on until line `line`'s start state is known.
+    void KnowStatesThrough(std::int32_t line);
+    /// Brings the stored states up to date after the lines `first` to
+    /// `oldLast` became `first` to `newLast`; `allKnown` tells whether every
+    /// state was known before.
+    void RescanAfterChange(std::int32_t first, std::int32_t oldLast, std::int32_t newLast,
+                           bool countChanged, bool allKnown);
     void UpdateModified(bool modified);
     void Flush();
     void HighlighterChanged();
@@ -289,6 +312,9 @@ private:
     TBookmarks bookmarks_;
     TLineMarks lineMarks_;
     TCustomHighlighter* highlighter_ = nullptr;
+    /// The first line whose start state is not known yet while a loaded
+    /// file's lines are scanned; from the line count on, all are known.
+    std::int32_t unknownFrom_ = 0;
     std::unique_ptr<THighlighterLink> highlighterLink_;
     TClipboard* clipboard_ = nullptr;
     std::vector<TEditorListener*> listeners_;

@@ -37,10 +37,10 @@ void TEditorEngine::ReplaceLineTexts(std::vector<TLineText> texts, TTextPos anch
 void TEditorEngine::SwapLineTexts(std::vector<TLineText>& texts) {
     for (TLineText& line : texts) {
         std::string shown(document_.Line(line.line));
+        const bool allKnown = AllStatesKnown();
         document_.SetLine(line.line, line.text);
         line.text = std::move(shown);
-        if (highlighter_)
-            NoteStates(UpdateStates(document_, *highlighter_, line.line, line.line, false));
+        RescanAfterChange(line.line, line.line, line.line, false, allKnown);
     }
     NoteLines(texts.front().line, texts.back().line, false);
 }

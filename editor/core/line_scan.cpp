@@ -1,23 +1,49 @@
 #include "line_scan.h"
 
+#include <algorithm>
+
 namespace quorvel {
 
 void ScanAllLines(TDocument& document, TCustomHighlighter& highlighter) {
+    const std::int32_t unknownFrom = BeginScanOfAllLines(document, highlighter);
+    if (document.Count() == 0 || highlighter.LinesEndInResetState())
+        return;
+    ScanOnFrom(document, highlighter, unknownFrom, document.Count());
+    // The last line too, so the highlighter stops where a scan of every line does.
+    const std::int32_t last = document.Count() - 1;
+    highlighter.SetRangeState(document.State(last));
+    highlighter.StartLine(document.Line(last), last);
+    highlighter.ScanToLineEnd();
+}
+
+std::int32_t BeginScanOfAllLines(TDocument& document, TCustomHighlighter& highlighter) {
     highlighter.ResetRangeState();
     if (highlighter.LinesEndInResetState()) {
         document.SetAllStates(highlighter.GetRangeState());
-        return;
+        return document.Count();
     }
-    const std::int32_t count = document.Count();
-    for (std::int32_t i = 0; i < count; ++i) {
-        document.SetState(i, highlighter.GetRangeState());
-        highlighter.StartLine(document.Line(i), i);
+    if (document.Count() == 0)
+        return 0;
+    document.SetState(0, highlighter.GetRangeState());
+    return 1;
+}
+
+std::int32_t ScanOnFrom(TDocument& document, TCustomHighlighter& highlighter,
+                        std::int32_t unknownFrom, std::int32_t lines) {
+    const std::int32_t end = unknownFrom + std::min(lines, document.Count() - unknownFrom);
+    if (unknownFrom >= end)
+        return unknownFrom;
+    highlighter.SetRangeState(document.State(unknownFrom - 1));
+    for (std::int32_t k = unknownFrom; k < end; ++k) {
+        highlighter.StartLine(document.Line(k - 1), k - 1);
         highlighter.ScanToLineEnd();
+        document.SetState(k, highlighter.GetRangeState());
     }
+    return end;
 }
 
 TLineRange RescanLines(TDocument& document, TCustomHighlighter& highlighter, std::int32_t first,
-                       std::int32_t last) {
+                       std::int32_t last, std::int32_t* unknownFrom) {
     TLineRange changed;
     const std::int32_t lastLine = document.Count() - 1;
     // The last line's scan decides no stored state.
@@ -27,6 +53,14 @@ TLineRange RescanLines(TDocument& document, TCustomHighlighter& highlighter, std
     highlighter.ScanToLineEnd();
     for (std::int32_t k = first + 1; k <= lastLine; ++k) {
         const TRangeState state = highlighter.GetRangeState();
+        if (unknownFrom != nullptr && k >= *unknownFrom) {
+            // The unfinished scan of all lines takes it from here.
+            document.SetState(k, state);
+            changed.first = changed.Empty() ? k : changed.first;
+            changed.last = k;
+            *unknownFrom = k + 1;
+            break;
+        }
         // The stop rule: equal states at a line's start mean equal scans from
         // there on, unless the line itself was changed.
         if (state == document.State(k) && k > last)
@@ -44,25 +78,25 @@ TLineRange RescanLines(TDocument& document, TCustomHighlighter& highlighter, std
 }
 
 TLineRange UpdateStates(TDocument& document, TCustomHighlighter& highlighter, std::int32_t first,
-                        std::int32_t last, bool lineCountChanged) {
+                        std::int32_t last, bool lineCountChanged, std::int32_t* unknownFrom) {
     if (document.Count() == 0)
         return {};
     if (!lineCountChanged) {
         highlighter.SetRangeState(document.State(first));
-        return RescanLines(document, highlighter, first, last);
+        return RescanLines(document, highlighter, first, last, unknownFrom);
     }
     if (first == 0) {
         highlighter.ResetRangeState();
         const bool firstChanged = document.State(0) != highlighter.GetRangeState();
         document.SetState(0, highlighter.GetRangeState());
-        TLineRange changed = RescanLines(document, highlighter, 0, last);
+        TLineRange changed = RescanLines(document, highlighter, 0, last, unknownFrom);
         if (firstChanged)
             changed = {0, changed.Empty() ? 0 : changed.last};
         return changed;
     }
     const std::int32_t from = first > document.Count() ? document.Count() - 1 : first - 1;
     highlighter.SetRangeState(document.State(from));
-    return RescanLines(document, highlighter, from, last);
+    return RescanLines(document, highlighter, from, last, unknownFrom);
 }
 
 std::optional<TTokenAtPos> TokenAt(const TDocument& document, TCustomHighlighter& highlighter,

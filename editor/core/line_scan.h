@@ -21,19 +21,34 @@ struct TLineRange {
 /// Scans every line from the root state and stores each line's start state.
 void ScanAllLines(TDocument& document, TCustomHighlighter& highlighter);
 
+/// Begins a scan of every line that `ScanOnFrom` continues: the first line's
+/// state is stored, or every line's where the highlighter knows them all
+/// without scanning. Returns the first line whose start state is not known.
+std::int32_t BeginScanOfAllLines(TDocument& document, TCustomHighlighter& highlighter);
+
+/// Goes on with a scan begun by `BeginScanOfAllLines`: scans from line
+/// `unknownFrom` - 1 (whose state is known) until `lines` more start states
+/// are stored or the document ends. Returns the first line still unknown.
+std::int32_t ScanOnFrom(TDocument& document, TCustomHighlighter& highlighter,
+                        std::int32_t unknownFrom, std::int32_t lines);
+
 /// Rescans after lines `first` to `last` changed in place (text edited, or
 /// new lines that hold `UnscannedState`): each of them is scanned, and the
 /// following lines until one whose stored start state is unchanged. The
 /// highlighter must already hold the start state of `first`. Returns the lines
-/// whose stored state changed.
+/// whose stored state changed. With `unknownFrom`, the first line whose stored
+/// state is not known yet while a scan of all lines is unfinished, the rescan
+/// does not run into those lines: it stores the state of that line and moves
+/// `unknownFrom` on by one.
 TLineRange RescanLines(TDocument& document, TCustomHighlighter& highlighter, std::int32_t first,
-                       std::int32_t last);
+                       std::int32_t last, std::int32_t* unknownFrom = nullptr);
 
 /// Brings the stored states up to date after lines `first` to `last` changed
 /// (`last` < `first` when lines were only deleted at `first`). Returns the
 /// lines whose stored state changed.
 TLineRange UpdateStates(TDocument& document, TCustomHighlighter& highlighter, std::int32_t first,
-                        std::int32_t last, bool lineCountChanged);
+                        std::int32_t last, bool lineCountChanged,
+                        std::int32_t* unknownFrom = nullptr);
 
 /// The token under a place, as the highlighter reports it.
 struct TTokenAtPos {

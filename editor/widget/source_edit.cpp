@@ -22,6 +22,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <sstream>
 
@@ -68,6 +69,16 @@ TSourceEdit::TSourceEdit(QWidget* parent)
     connect(&caretBlink_, &QTimer::timeout, this, [this] {
         caretShown_ = !caretShown_;
         viewport()->update(CellRect(engine_->CaretPos()).adjusted(-1, 0, 1, 0));
+    });
+    // Slices short enough that a key waiting behind one is answered at once.
+    stateScan_.setInterval(0);
+    connect(&stateScan_, &QTimer::timeout, this, [this] {
+        engine_->ScanStates(std::chrono::milliseconds(3));
+        if (engine_->AllStatesKnown()) {
+            stateScan_.stop();
+            // The fill below the last line follows the last line's state.
+            viewport()->update();
+        }
     });
     UpdateScrollBar();
 }
@@ -391,6 +402,8 @@ void TSourceEdit::scrollContentsBy(int /*dx*/, int /*dy*/) {
 }
 
 void TSourceEdit::EditorChanged(const TEditorChange& change) {
+    if (!engine_->AllStatesKnown() && !stateScan_.isActive())
+        stateScan_.start();
     if (change.HasLines())
         textOffsets_.Forget(change.firstLine);
     else if (change.lineCountChanged)

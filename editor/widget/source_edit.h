@@ -150,6 +150,7 @@ private:
     TViewGeometry view_;
     mutable TTextOffsets textOffsets_; // counted on demand, so mutable
     QTimer caretBlink_;
+    QTimer stateScan_; // scans the states of a loaded file's lines between events
     bool caretShown_ = true;
     bool syncingScrollBar_ = false;
     std::int32_t caretLine_ = 0; // the line that shows the caret

@@ -86,8 +86,10 @@ void TSourceEditPainter::Paint(QPainter& painter, const QRect& area, const TEdit
         const QRect below(TViewGeometry::kGutterWidth, std::max(textBottom, area.top()),
                           view.viewportSize.width() - TViewGeometry::kGutterWidth,
                           area.bottom() - std::max(textBottom, area.top()) + 1);
+        const bool lastKnown = engine.StateKnown(document.Count() - 1);
         painter.fillRect(below, fillAfterLast ? *fillAfterLast
-                                              : ToQColor(planner.FillBelow(document), Qt::black));
+                                : lastKnown   ? ToQColor(planner.FillBelow(document), Qt::black)
+                                              : colours_.background);
     }
 
     const qreal edgeX = view.ColumnX(TViewGeometry::kRightEdgeColumn);
@@ -165,6 +167,16 @@ std::string_view ScannedPart(const TEditorEngine& engine, std::int32_t line,
     return text.substr(0, std::min(text.size(), visibleEnd + kLongLine));
 }
 
+/// Whether `line` can be painted in its colours: its start state is known,
+/// and for a long line scanned in part also the state the next line starts
+/// in, which colours the end of the line.
+bool ColoursKnown(const TEditorEngine& engine, std::int32_t line) {
+    if (!engine.StateKnown(line))
+        return false;
+    return engine.Document().Line(line).size() <= kLongLine ||
+           line + 1 >= engine.Document().Count() || engine.StateKnown(line + 1);
+}
+
 } // namespace
 
 void TSourceEditPainter::SetColours(const TEditorColours& colours) {
@@ -206,9 +218,17 @@ const TLinePaint& TSourceEditPainter::PlanOf(const TEditorEngine& engine,
 QColor TSourceEditPainter::PaintLine(QPainter& painter, const TEditorEngine& engine,
                                      const TPaintPlanner& planner, const TViewGeometry& view,
                                      std::int32_t line) const {
+    const int y = view.LineY(line);
+    if (!ColoursKnown(engine, line)) {
+        // No colours rather than wrong ones: the text follows with its state.
+        painter.fillRect(QRect(TViewGeometry::kGutterWidth, y,
+                               view.viewportSize.width() - TViewGeometry::kGutterWidth,
+                               view.lineHeight),
+                         colours_.background);
+        return colours_.background;
+    }
     const TLinePaint& plan = PlanOf(engine, planner, view, line);
     const std::optional<TLineSelection> selection = engine.SelectionOnLine(line);
-    const int y = view.LineY(line);
     const QRect textArea(TViewGeometry::TextLeft(), y,
                          view.viewportSize.width() - TViewGeometry::TextLeft(), view.lineHeight);
     painter.save();

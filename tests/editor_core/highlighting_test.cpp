@@ -1,9 +1,11 @@
 #include "core/editor_engine.h"
 #include "editor_text.h"
 #include "stub_highlighter.h"
+#include "temp_file.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@ using testing::EditorText;
 using testing::RunCommands;
 using testing::SetEditorText;
 using testing::TStubHighlighter;
+using testing::TTempFile;
 
 /// Remembers what the editor told.
 class TChangeLog final : public TEditorListener {
@@ -166,12 +169,25 @@ TEST_F(HighlightingTest, ListenersHearOnceAfterEachOperation) {
     EXPECT_EQ(log.changes.size(), 4U) << "nothing changed, nothing told";
 }
 
-TEST_F(HighlightingTest, RandomEditsKeepTheStatesOfAFullScan) {
+/// Seeded random edits; after each, every stored state that the editor
+/// counts as known must be that of a full scan. With `reloads`, the text is
+/// loaded from a file every so often, so that many edits land while the scan
+/// of the loaded lines is unfinished, and the scan goes on in small slices.
+void RandomEdits(TEditorEngine& editor, bool reloads) {
     std::mt19937 random(20261217);
-    Start("a {b\nc\nd} x\ne\n{\n}\nf|");
     const std::string alphabet = "ab{} (";
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    TTempFile file;
+    std::string loaded;
+    for (int i = 0; i < 40; ++i)
+        loaded += std::string(i % 7 == 3 ? "x {" : i % 5 == 1 ? "} y" : "ab") + "\n";
+    file.Write(loaded);
+    editor.SetLinesInWindow(3);
     for (int step = 0; step < 3000; ++step) {
+        if (reloads && step % 200 == 0) {
+            editor.Lines().LoadFromFile(file.Path());
+            ASSERT_FALSE(editor.AllStatesKnown());
+        }
         const std::int32_t line = pick(std::max(1, editor.Lines().Count()));
         const std::int32_t column = pick(8);
         switch (pick(10)) {
@@ -206,14 +222,82 @@ TEST_F(HighlightingTest, RandomEditsKeepTheStatesOfAFullScan) {
             if (pick(20) == 0)
                 editor.Lines().Add(pick(2) ? "{" : "}");
             break;
+        case 8:
+            if (editor.Lines().Count() > 0 && pick(4) == 0)
+                editor.ReplaceLineTexts({{line, pick(2) ? "a{" : "}b"}}, {line, 0}, {line, 0});
+            break;
         default:
             editor.MoveCaretTo({line, column});
             editor.TypeChar(
                 alphabet[static_cast<std::size_t>(pick(static_cast<int>(alphabet.size())))]);
             break;
         }
-        ASSERT_EQ(StoredStates(editor), FullScan(editor)) << "step " << step;
+        if (reloads && pick(3) == 0)
+            editor.ScanStateLines(1 + pick(4));
+        const std::vector<TRangeState> full = FullScan(editor);
+        const std::vector<TRangeState> stored = StoredStates(editor);
+        for (std::int32_t i = 0; i < editor.Lines().Count(); ++i) {
+            if (!editor.StateKnown(i))
+                break;
+            ASSERT_EQ(stored[static_cast<std::size_t>(i)], full[static_cast<std::size_t>(i)])
+                << "step " << step << " line " << i;
+        }
+        if (!reloads) {
+            ASSERT_TRUE(editor.AllStatesKnown());
+        }
     }
+    editor.KnowAllStates();
+    EXPECT_EQ(StoredStates(editor), FullScan(editor));
+}
+
+TEST_F(HighlightingTest, RandomEditsKeepTheStatesOfAFullScan) {
+    Start("a {b\nc\nd} x\ne\n{\n}\nf|");
+    RandomEdits(editor, false);
+}
+
+TEST_F(HighlightingTest, RandomEditsDuringTheScanOfALoadedFileKeepItsStates) {
+    Start("");
+    RandomEdits(editor, true);
+}
+
+TEST_F(HighlightingTest, ALoadedFileIsScannedInSlicesAfterItsFirstScreen) {
+    TTempFile file;
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+        text += i % 4 == 0 ? "{ a\n" : "b }\n";
+    file.Write(text);
+    editor.SetHighlighter(&highlighter);
+    editor.SetLinesInWindow(5);
+    log.changes.clear();
+    editor.Lines().LoadFromFile(file.Path());
+    // The first screen and the line below it; no colours for the rest yet.
+    EXPECT_TRUE(editor.StateKnown(5));
+    EXPECT_FALSE(editor.StateKnown(6));
+    EXPECT_FALSE(editor.AllStatesKnown());
+    EXPECT_FALSE(editor.StyleAt({20, 0}).has_value());
+    log.changes.clear();
+    editor.ScanStateLines(10);
+    ASSERT_EQ(log.changes.size(), 1U);
+    // The lines whose states became known are repainted, and the line before,
+    // whose end is coloured by the state the next line starts in.
+    EXPECT_EQ(log.changes[0].firstLine, 5);
+    EXPECT_EQ(log.changes[0].lastLine, 15);
+    editor.ScanStates(std::chrono::hours(1));
+    EXPECT_TRUE(editor.AllStatesKnown());
+    EXPECT_EQ(StoredStates(editor), FullScan(editor));
+    EXPECT_TRUE(editor.StyleAt({20, 0}).has_value());
+}
+
+TEST_F(HighlightingTest, BracketMatchingScansOnToTheLinesItPasses) {
+    TTempFile file;
+    file.Write("(\n{\n)\n}\n)\n");
+    editor.SetHighlighter(&highlighter);
+    editor.SetLinesInWindow(1);
+    editor.Lines().LoadFromFile(file.Path());
+    ASSERT_FALSE(editor.AllStatesKnown());
+    // The ")" in the comment is skipped as it is with every state known.
+    RunCommands(editor, "ecMatchBracket");
+    EXPECT_EQ(editor.CaretPos(), (TTextPos{4, 0}));
 }
 
 TEST_F(HighlightingTest, BracketMatchingSkipsPlainBrackets) {

@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QToolTip>
 #include <QtTest>
 #include <QVBoxLayout>
@@ -675,6 +676,37 @@ private slots:
         check();
         edit_->AppendLine("tail");
         check();
+    }
+
+    void aLoadedFileAnswersAtOnceAndGetsItsStatesBetweenEvents() {
+        // Rules whose block range runs on over line ends, so the states of
+        // the lines below the first screen have to be scanned.
+        Open({});
+        auto rules = std::make_unique<TRuleHighlighter>();
+        auto block = std::make_unique<TRuleRange>("{", "}");
+        block->SetAnyTerm(true);
+        rules->RootRange().AddRange(std::move(block));
+        TRuleHighlighter& highlighter = Attach(std::move(rules));
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("blocks.asm"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 200000; ++i)
+            file.write(i % 3 == 0 ? "a { b\n" : "c } d\n");
+        file.close();
+
+        edit_->LoadFromFile(path.toStdString());
+        QVERIFY(!edit_->Engine().AllStatesKnown());
+        QTest::keyClick(edit_, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(Caret(), (TTextPos{199999, 5}));
+        QTRY_VERIFY(edit_->Engine().AllStatesKnown());
+        std::vector<TRangeState> scanned;
+        for (std::int32_t i = 0; i < edit_->LineCount(); ++i)
+            scanned.push_back(edit_->Engine().Document().State(i));
+        edit_->SetHighlighter(&highlighter); // scans every line at once
+        for (std::int32_t i = 0; i < edit_->LineCount(); ++i)
+            QCOMPARE(scanned[static_cast<std::size_t>(i)], edit_->Engine().Document().State(i));
     }
 
     void linesOperationsOfTheWindow() {
