@@ -474,8 +474,7 @@ bool Tassembler_editor::SaveDocument() {
     } else if (!MayOverwriteDocumentFile()) {
         return false;
     }
-    ReplaceFileContent(documentFile_, SE_asmText->SavedBytes());
-    documentStamp_ = FileStampOf(documentFile_);
+    WriteDocument(documentFile_);
     return true;
 }
 
@@ -483,10 +482,14 @@ bool Tassembler_editor::SaveDocumentAs() {
     const QString fileName = AskSaveName();
     if (fileName.isEmpty())
         return false;
+    WriteDocument(fileName);
+    return true;
+}
+
+void Tassembler_editor::WriteDocument(const QString& fileName) {
     ReplaceFileContent(fileName, SE_asmText->SavedBytes());
     documentFile_ = fileName;
-    documentStamp_ = FileStampOf(documentFile_);
-    return true;
+    documentStamp_ = FileStampOf(fileName);
 }
 
 QString Tassembler_editor::AskSaveName() {

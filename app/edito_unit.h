@@ -175,6 +175,9 @@ private:
     bool SaveDocumentAs();
     /// The name confirmed in the save dialog, or an empty text on cancel.
     QString AskSaveName();
+    /// The one safe write of the document; once written, the file is the
+    /// document's file, as it now stands on disk.
+    void WriteDocument(const QString& fileName);
     void LoadDocument();
     void LoadFile(const QString& fileName);
     void OpenDocument();
