@@ -5,7 +5,7 @@
 #include "error_box.h"
 #include "message_pane.h"
 
-#include "widget/source_edit.h"
+#include "editor/widget/source_edit.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "assembler_output.h"
 
-#include "core/line_breaks.h"
+#include "editor/core/line_breaks.h"
 
 #include <algorithm>
 #include <cctype>

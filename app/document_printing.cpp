@@ -2,8 +2,8 @@
 
 #include "file_replace.h"
 
-#include "widget/page_printer.h"
-#include "widget/source_edit.h"
+#include "editor/widget/page_printer.h"
+#include "editor/widget/source_edit.h"
 
 #include <QDir>
 #include <QPageLayout>

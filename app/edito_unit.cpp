@@ -16,10 +16,10 @@
 #include "dialogs/find_dialog.h"
 #include "dialogs/form_style.h"
 #include "dialogs/konstante.h"
+#include "editor/widget/cp1252_text.h"
+#include "editor/widget/source_edit.h"
 #include "highlighter/rule_highlighter.h"
 #include "rules/avr_rules.h"
-#include "widget/cp1252_text.h"
-#include "widget/source_edit.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -6,7 +6,7 @@
 
 #include "dialogs/constant_target.h"
 
-#include "core/key_codes.h"
+#include "editor/core/key_codes.h"
 
 #include <QIcon>
 #include <QMainWindow>

@@ -1,6 +1,6 @@
 #include "include_links.h"
 
-#include "core/line_breaks.h"
+#include "editor/core/line_breaks.h"
 
 #include <algorithm>
 #include <cstdlib>

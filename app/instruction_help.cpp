@@ -2,7 +2,7 @@
 
 #include "instruction_data.h"
 
-#include "core/line_breaks.h"
+#include "editor/core/line_breaks.h"
 
 #include <algorithm>
 #include <stdexcept>

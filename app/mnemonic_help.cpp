@@ -2,7 +2,7 @@
 
 #include "instruction_help.h"
 
-#include "core/editor_engine.h"
+#include "editor/core/editor_engine.h"
 #include "highlighter/rule_highlighter.h"
 
 #include <algorithm>

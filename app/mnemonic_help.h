@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/text_pos.h"
+#include "editor/core/text_pos.h"
 
 #include <string>
 

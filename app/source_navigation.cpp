@@ -3,11 +3,11 @@
 #include "assembler_runner.h"
 #include "include_links.h"
 
-#include "core/code_page_1252.h"
-#include "core/definition_lookup.h"
 #include "dialogs/goto_line_dialog.h"
-#include "widget/cp1252_text.h"
-#include "widget/source_edit.h"
+#include "editor/core/code_page_1252.h"
+#include "editor/core/definition_lookup.h"
+#include "editor/widget/cp1252_text.h"
+#include "editor/widget/source_edit.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
 #ifndef Q_MOC_RUN
-#include "core/text_pos.h"
+#include "editor/core/text_pos.h"
 #endif
 
 #include <QObject>

@@ -1,9 +1,9 @@
 #include "find_dialog.h"
 
-#include "core/text_replace.h"
-#include "core/text_search.h"
-#include "widget/cp1252_text.h"
-#include "widget/source_edit.h"
+#include "editor/core/text_replace.h"
+#include "editor/core/text_search.h"
+#include "editor/widget/cp1252_text.h"
+#include "editor/widget/source_edit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -4,9 +4,9 @@
 // match the search reports must be the one the slow way finds, and the
 // search must read no byte outside the document's lines.
 
-#include "core/document.h"
-#include "core/editor_engine.h"
-#include "core/text_search.h"
+#include "editor/core/document.h"
+#include "editor/core/editor_engine.h"
+#include "editor/core/text_search.h"
 #include "slow_search.h"
 
 #include <cstdint>

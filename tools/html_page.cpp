@@ -1,9 +1,9 @@
 #include "html_page.h"
 
-#include "core/code_page_1252.h"
-#include "core/editor_options.h"
-#include "core/line_breaks.h"
-#include "core/paint_plan.h"
+#include "editor/core/code_page_1252.h"
+#include "editor/core/editor_options.h"
+#include "editor/core/line_breaks.h"
+#include "editor/core/paint_plan.h"
 #include "highlighter/rule_highlighter.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/custom_highlighter.h"
-#include "core/line_breaks.h"
+#include "editor/core/custom_highlighter.h"
+#include "editor/core/line_breaks.h"
 
 #include <cstdint>
 #include <string_view>

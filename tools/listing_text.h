@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/token_attributes.h"
+#include "editor/core/token_attributes.h"
 
 #include <string>
 #include <string_view>

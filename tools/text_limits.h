@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/line_extent.h"
+#include "editor/core/line_extent.h"
 
 #include <cstddef>
 #include <string>

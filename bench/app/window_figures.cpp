@@ -11,7 +11,7 @@
 #include "tests/app/gui_test_support.h"
 
 #include "app/edito_unit.h"
-#include "widget/source_edit.h"
+#include "editor/widget/source_edit.h"
 
 #include <QAction>
 #include <QApplication>

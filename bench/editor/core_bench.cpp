@@ -1,5 +1,5 @@
 #include "big_avr_file.h"
-#include "core/editor_engine.h"
+#include "editor/core/editor_engine.h"
 #include "highlighter/rule_highlighter.h"
 #include "rules/avr_rules.h"
 

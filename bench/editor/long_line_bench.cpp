@@ -6,9 +6,9 @@
 
 #include "big_avr_file.h"
 
+#include "editor/widget/source_edit.h"
 #include "highlighter/rule_highlighter.h"
 #include "rules/avr_rules.h"
-#include "widget/source_edit.h"
 
 #include <QApplication>
 #include <QImage>

@@ -4,10 +4,10 @@
 #include "big_avr_file.h"
 #include "long_line_bench.h"
 
+#include "editor/widget/page_printer.h"
+#include "editor/widget/source_edit.h"
 #include "highlighter/rule_highlighter.h"
 #include "rules/avr_rules.h"
-#include "widget/page_printer.h"
-#include "widget/source_edit.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -2,9 +2,9 @@
 // attached as in the window. Beside each search runs a reference: the
 // standard library's find over the file's bytes as one flat buffer.
 #include "big_avr_file.h"
-#include "core/editor_engine.h"
-#include "core/text_replace.h"
-#include "core/text_search.h"
+#include "editor/core/editor_engine.h"
+#include "editor/core/text_replace.h"
+#include "editor/core/text_search.h"
 #include "highlighter/rule_highlighter.h"
 #include "rules/avr_rules.h"
 

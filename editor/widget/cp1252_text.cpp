@@ -1,7 +1,7 @@
-#include "widget/cp1252_text.h"
+#include "editor/widget/cp1252_text.h"
 
-#include "core/code_page_1252.h"
-#include "core/key_table.h"
+#include "editor/core/code_page_1252.h"
+#include "editor/core/key_table.h"
 
 namespace quorvel {
 

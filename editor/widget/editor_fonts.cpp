@@ -1,4 +1,4 @@
-#include "widget/editor_fonts.h"
+#include "editor/widget/editor_fonts.h"
 
 #include <QFontDatabase>
 

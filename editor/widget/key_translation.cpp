@@ -1,4 +1,4 @@
-#include "widget/key_translation.h"
+#include "editor/widget/key_translation.h"
 
 #include <QGuiApplication>
 

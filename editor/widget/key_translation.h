@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/key_codes.h"
+#include "editor/core/key_codes.h"
 
 #include <QKeyEvent>
 

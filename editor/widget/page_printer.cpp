@@ -1,7 +1,7 @@
-#include "widget/page_printer.h"
+#include "editor/widget/page_printer.h"
 
-#include "widget/editor_fonts.h"
-#include "widget/token_paint_style.h"
+#include "editor/widget/editor_fonts.h"
+#include "editor/widget/token_paint_style.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "widget/source_edit_painter.h"
-#include "widget/view_geometry.h"
+#include "editor/widget/source_edit_painter.h"
+#include "editor/widget/view_geometry.h"
 
-#include "core/editor_engine.h"
+#include "editor/core/editor_engine.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "widget/qt_clipboard.h"
+#include "editor/widget/qt_clipboard.h"
 
-#include "widget/cp1252_text.h"
+#include "editor/widget/cp1252_text.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
-#include "widget/source_edit.h"
+#include "editor/widget/source_edit.h"
 
-#include "widget/cp1252_text.h"
-#include "widget/editor_fonts.h"
-#include "widget/key_translation.h"
-#include "widget/source_edit_accessible.h"
+#include "editor/widget/cp1252_text.h"
+#include "editor/widget/editor_fonts.h"
+#include "editor/widget/key_translation.h"
+#include "editor/widget/source_edit_accessible.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -3,12 +3,12 @@
 // moc cannot parse some C++20 library headers that the engine's headers use;
 // it needs none of them.
 #ifndef Q_MOC_RUN
-#include "widget/qt_clipboard.h"
-#include "widget/source_edit_painter.h"
-#include "widget/text_offsets.h"
-#include "widget/view_geometry.h"
+#include "editor/widget/qt_clipboard.h"
+#include "editor/widget/source_edit_painter.h"
+#include "editor/widget/text_offsets.h"
+#include "editor/widget/view_geometry.h"
 
-#include "core/editor_engine.h"
+#include "editor/core/editor_engine.h"
 #endif
 
 #include <QAbstractScrollArea>

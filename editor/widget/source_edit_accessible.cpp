@@ -1,7 +1,7 @@
-#include "widget/source_edit_accessible.h"
+#include "editor/widget/source_edit_accessible.h"
 
-#include "widget/cp1252_text.h"
-#include "widget/source_edit.h"
+#include "editor/widget/cp1252_text.h"
+#include "editor/widget/source_edit.h"
 
 #include <algorithm>
 

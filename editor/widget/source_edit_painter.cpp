@@ -1,9 +1,9 @@
-#include "widget/source_edit_painter.h"
+#include "editor/widget/source_edit_painter.h"
 
-#include "widget/cp1252_text.h"
-#include "widget/token_paint_style.h"
+#include "editor/widget/cp1252_text.h"
+#include "editor/widget/token_paint_style.h"
 
-#include "core/code_page_1252.h"
+#include "editor/core/code_page_1252.h"
 
 #include <QFontMetricsF>
 

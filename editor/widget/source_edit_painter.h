@@ -1,9 +1,9 @@
 #pragma once
 
-#include "widget/view_geometry.h"
+#include "editor/widget/view_geometry.h"
 
-#include "core/editor_engine.h"
-#include "core/paint_plan.h"
+#include "editor/core/editor_engine.h"
+#include "editor/core/paint_plan.h"
 
 #include <QColor>
 #include <QFont>

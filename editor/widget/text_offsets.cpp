@@ -1,4 +1,4 @@
-#include "widget/text_offsets.h"
+#include "editor/widget/text_offsets.h"
 
 #include <algorithm>
 

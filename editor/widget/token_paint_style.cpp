@@ -1,4 +1,4 @@
-#include "widget/token_paint_style.h"
+#include "editor/widget/token_paint_style.h"
 
 namespace quorvel {
 

@@ -7,7 +7,7 @@
 #include "app/assembler_controller.h"
 #include "app/edito_unit.h"
 #include "app/message_pane.h"
-#include "widget/source_edit.h"
+#include "editor/widget/source_edit.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -3,7 +3,7 @@
 
 #include "app/edito_unit.h"
 #include "dialogs/konstante.h"
-#include "widget/source_edit.h"
+#include "editor/widget/source_edit.h"
 
 #include <QAccessible>
 #include <QComboBox>

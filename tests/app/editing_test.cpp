@@ -3,9 +3,9 @@
 #include "gui_test_support.h"
 
 #include "app/edito_unit.h"
+#include "editor/widget/qt_clipboard.h"
+#include "editor/widget/source_edit.h"
 #include "editor_core/fake_clipboard.h"
-#include "widget/qt_clipboard.h"
-#include "widget/source_edit.h"
 
 #include <QAction>
 #include <QApplication>

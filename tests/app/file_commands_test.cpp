@@ -5,7 +5,7 @@
 #include "app/about_box.h"
 #include "app/edito_unit.h"
 #include "app/program_version.h"
-#include "widget/source_edit.h"
+#include "editor/widget/source_edit.h"
 
 #include <QAbstractButton>
 #include <QAction>

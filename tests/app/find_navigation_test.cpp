@@ -6,7 +6,7 @@
 #include "app/source_navigation.h"
 #include "dialogs/find_dialog.h"
 #include "dialogs/goto_line_dialog.h"
-#include "widget/source_edit.h"
+#include "editor/widget/source_edit.h"
 
 #include <QAction>
 #include <QApplication>

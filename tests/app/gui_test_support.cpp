@@ -1,7 +1,7 @@
 #include "gui_test_support.h"
 
 #include "app/edito_unit.h"
-#include "widget/source_edit.h"
+#include "editor/widget/source_edit.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -4,8 +4,8 @@
 #include "gui_test_support.h"
 
 #include "app/edito_unit.h"
+#include "editor/widget/source_edit.h"
 #include "highlighter/rule_highlighter.h"
-#include "widget/source_edit.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -4,8 +4,8 @@
 
 #include "app/edito_unit.h"
 #include "dialogs/konstante.h"
+#include "editor/widget/source_edit.h"
 #include "highlighter/rule_highlighter.h"
-#include "widget/source_edit.h"
 
 #include <QAccessible>
 #include <QAction>

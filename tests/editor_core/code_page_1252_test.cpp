@@ -1,4 +1,4 @@
-#include "core/code_page_1252.h"
+#include "editor/core/code_page_1252.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/definition_lookup.h"
-#include "core/editor_engine.h"
+#include "editor/core/definition_lookup.h"
+#include "editor/core/editor_engine.h"
 #include "editor_text.h"
 
 #include <gtest/gtest.h>

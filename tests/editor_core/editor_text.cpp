@@ -1,6 +1,6 @@
 #include "editor_text.h"
 
-#include "core/editor_commands.h"
+#include "editor/core/editor_commands.h"
 #include "temp_file.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/editor_engine.h"
+#include "editor/core/editor_engine.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/clipboard.h"
+#include "editor/core/clipboard.h"
 
 #include <optional>
 #include <string>

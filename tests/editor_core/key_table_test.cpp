@@ -1,5 +1,5 @@
-#include "core/editor_engine.h"
-#include "core/key_table.h"
+#include "editor/core/editor_engine.h"
+#include "editor/core/key_table.h"
 #include "editor_text.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Line marks: notes beside lines that keep to their lines while the text is
 // edited, go with a deleted line and with a replaced document.
-#include "core/editor_engine.h"
+#include "editor/core/editor_engine.h"
 #include "editor_text.h"
 #include "temp_file.h"
 

@@ -1,8 +1,8 @@
 // Lines far longer than a screen: the kept display columns agree with a count
 // from the line's start through every kind of edit, and edits inside a huge
 // line keep every byte.
-#include "core/editor_engine.h"
-#include "core/tab_columns.h"
+#include "editor/core/editor_engine.h"
+#include "editor/core/tab_columns.h"
 #include "temp_file.h"
 
 #include <gtest/gtest.h>

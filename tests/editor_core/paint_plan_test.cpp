@@ -1,5 +1,5 @@
 // How lines are planned for painting: the colours every painter uses.
-#include "core/paint_plan.h"
+#include "editor/core/paint_plan.h"
 #include "stub_highlighter.h"
 
 #include <gtest/gtest.h>

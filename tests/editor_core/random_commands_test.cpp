@@ -1,4 +1,4 @@
-#include "core/editor_engine.h"
+#include "editor/core/editor_engine.h"
 #include "editor_text.h"
 #include "fake_clipboard.h"
 #include "stub_highlighter.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/char_set.h"
-#include "core/code_page_1252.h"
-#include "core/document.h"
-#include "core/text_search.h"
+#include "editor/core/char_set.h"
+#include "editor/core/code_page_1252.h"
+#include "editor/core/document.h"
+#include "editor/core/text_search.h"
 
 #include <algorithm>
 #include <string_view>

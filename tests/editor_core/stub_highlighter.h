@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/custom_highlighter.h"
+#include "editor/core/custom_highlighter.h"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 // lines widened by tabs, counted against the page's own measures.
 // moc cannot parse some C++20 library headers that the engine's headers use.
 #ifndef Q_MOC_RUN
-#include "core/editor_engine.h"
-#include "widget/page_printer.h"
+#include "editor/core/editor_engine.h"
+#include "editor/widget/page_printer.h"
 #endif
 
 #include <QImage>

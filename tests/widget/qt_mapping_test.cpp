@@ -1,7 +1,7 @@
 // The Qt-side mappings: code page 1252 text, style colours and fonts, key translation.
-#include "widget/cp1252_text.h"
-#include "widget/key_translation.h"
-#include "widget/token_paint_style.h"
+#include "editor/widget/cp1252_text.h"
+#include "editor/widget/key_translation.h"
+#include "editor/widget/token_paint_style.h"
 
 #include <QtTest>
 

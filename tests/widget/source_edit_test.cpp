@@ -4,10 +4,10 @@
 
 #include "editor_core/fake_clipboard.h"
 
+#include "editor/widget/qt_clipboard.h"
+#include "editor/widget/source_edit.h"
 #include "highlighter/rule_highlighter.h"
 #include "rules/avr_rules.h"
-#include "widget/qt_clipboard.h"
-#include "widget/source_edit.h"
 
 #include <QAccessible>
 #include <QAction>
