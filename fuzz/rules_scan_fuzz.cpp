@@ -4,12 +4,12 @@
 // is checked. The rules are also written, read back into a second
 // highlighter and must scan alike.
 
-#include "entry_scan.h"
+#include "editor/core/token_coverage.h"
 #include "highlighter/rule_highlighter.h"
-#include "line_scan.h"
 #include "rule_markup_generator.h"
 #include "rules/avr_rules.h"
-#include "token_coverage.h"
+#include "tests/support/entry_scan.h"
+#include "tools/line_scan.h" // ScanText, until it moves below the tool
 
 #include <fuzzer/FuzzedDataProvider.h>
 

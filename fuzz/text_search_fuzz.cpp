@@ -7,7 +7,7 @@
 #include "editor/core/document.h"
 #include "editor/core/editor_engine.h"
 #include "editor/core/text_search.h"
-#include "slow_search.h"
+#include "tests/support/slow_search.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,9 +1,9 @@
 #include "scan_stats.h"
 
+#include "editor/core/token_coverage.h"
 #include "highlighter/rule_highlighter.h"
 #include "line_scan.h"
 #include "listing_text.h"
-#include "token_coverage.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,9 +1,10 @@
 #include "big_avr_file.h"
 
+#include "tests/support/file_bytes.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <sys/resource.h>
@@ -28,8 +29,7 @@ std::string CorpusPass() {
     });
     std::string pass;
     for (const fs::path& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        pass.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        pass += testing::FileBytes(file);
         if (!pass.empty() && pass.back() != '\n' && pass.back() != '\r')
             pass += '\n';
     }
@@ -55,6 +55,10 @@ std::string BigAvrFile(int megabytes) {
     }
     fs::rename(partial, path);
     return path.string();
+}
+
+std::string BigAvrText(int megabytes) {
+    return testing::FileBytes(BigAvrFile(megabytes));
 }
 
 std::string AvrFileOfLines(int lines) {

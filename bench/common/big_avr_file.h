@@ -9,6 +9,9 @@ namespace quorvel::bench {
 /// folder on first use, where an existing one is taken as it is.
 std::string BigAvrFile(int megabytes);
 
+/// The content of `BigAvrFile(megabytes)`.
+std::string BigAvrText(int megabytes);
+
 /// A file of exactly `lines` lines of AVR source (corpus lines repeated).
 std::string AvrFileOfLines(int lines);
 

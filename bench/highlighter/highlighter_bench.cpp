@@ -3,10 +3,9 @@
 // that only maps every byte through a 256-entry table, as the yardstick.
 
 #include "big_avr_file.h"
-#include "file_bytes.h"
 #include "highlighter/rule_highlighter.h"
-#include "line_scan.h"
 #include "rules/avr_rules.h"
+#include "tools/line_scan.h" // ScanText, until it moves below the tool
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +20,7 @@ namespace {
 /// The benchmark input: the corpus files in name order, repeated whole up to
 /// 20,000,000 bytes.
 const std::string& BigCorpusText() {
-    static const std::string text = ReadFileBytes(bench::BigAvrFile(20));
+    static const std::string text = bench::BigAvrText(20);
     return text;
 }
 

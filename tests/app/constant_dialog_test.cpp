@@ -24,7 +24,7 @@ private slots:
     void init() { windows_ = std::make_unique<TApplicationWindows>(); }
     void cleanup() { windows_.reset(); }
 
-    void ControlsSitWhereDescribed() {
+    void ControlsHaveTheirCaptionsPlacesAndChoices() {
         Tneu_konstante& dialog = windows_->ConstantDialog();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Konstante"));
         test::CompareWindowFrame(dialog, QRect(487, 157, 282, 195));

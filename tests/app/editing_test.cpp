@@ -5,7 +5,7 @@
 #include "app/edito_unit.h"
 #include "editor/widget/qt_clipboard.h"
 #include "editor/widget/source_edit.h"
-#include "editor_core/fake_clipboard.h"
+#include "tests/support/fake_clipboard.h"
 
 #include <QAction>
 #include <QApplication>

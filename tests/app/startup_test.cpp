@@ -44,7 +44,7 @@ private slots:
     void init() { windows_ = std::make_unique<TApplicationWindows>(); }
     void cleanup() { windows_.reset(); }
 
-    void WindowAndEditorStartAsDescribed() {
+    void WindowStartsHiddenWithItsFrameAndAnEmptyReadOnlyEditor() {
         Tassembler_editor& window = windows_->MainWindow();
         QCOMPARE(assembler_editor, &window);
         QCOMPARE(window.windowTitle(), QStringLiteral("Quorvel"));

@@ -5,7 +5,7 @@
 
 #include "highlighter/rule_highlighter.h"
 #include "rules/avr_rules.h"
-#include "shared_files.h"
+#include "tests/support/shared_files.h"
 
 #include <gtest/gtest.h>
 

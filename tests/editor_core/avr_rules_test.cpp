@@ -1,7 +1,7 @@
 #include "editor/core/editor_engine.h"
-#include "editor_text.h"
 #include "highlighter/rule_highlighter.h"
 #include "rules/avr_rules.h"
+#include "tests/support/editor_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "editor/core/editor_engine.h"
-#include "editor_text.h"
+#include "tests/support/editor_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "editor/core/definition_lookup.h"
 #include "editor/core/editor_engine.h"
-#include "editor_text.h"
+#include "tests/support/editor_text.h"
 
 #include <gtest/gtest.h>
 

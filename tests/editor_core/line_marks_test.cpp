@@ -1,8 +1,8 @@
 // Line marks: notes beside lines that keep to their lines while the text is
 // edited, go with a deleted line and with a replaced document.
 #include "editor/core/editor_engine.h"
-#include "editor_text.h"
-#include "temp_file.h"
+#include "tests/support/editor_text.h"
+#include "tests/support/temp_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "editor/core/editor_engine.h"
-#include "editor_text.h"
-#include "temp_file.h"
+#include "tests/support/editor_text.h"
+#include "tests/support/temp_file.h"
 
 #include <gtest/gtest.h>
 

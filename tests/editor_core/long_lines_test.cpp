@@ -3,7 +3,7 @@
 // line keep every byte.
 #include "editor/core/editor_engine.h"
 #include "editor/core/tab_columns.h"
-#include "temp_file.h"
+#include "tests/support/temp_file.h"
 
 #include <gtest/gtest.h>
 

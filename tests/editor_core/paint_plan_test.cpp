@@ -1,6 +1,6 @@
 // How lines are planned for painting: the colours every painter uses.
 #include "editor/core/paint_plan.h"
-#include "stub_highlighter.h"
+#include "tests/support/stub_highlighter.h"
 
 #include <gtest/gtest.h>
 

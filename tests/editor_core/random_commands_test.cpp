@@ -1,7 +1,7 @@
 #include "editor/core/editor_engine.h"
-#include "editor_text.h"
-#include "fake_clipboard.h"
-#include "stub_highlighter.h"
+#include "tests/support/editor_text.h"
+#include "tests/support/fake_clipboard.h"
+#include "tests/support/stub_highlighter.h"
 
 #include <gtest/gtest.h>
 

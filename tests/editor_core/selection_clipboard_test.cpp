@@ -1,7 +1,7 @@
 #include "editor/core/editor_engine.h"
-#include "editor_text.h"
-#include "fake_clipboard.h"
-#include "temp_file.h"
+#include "tests/support/editor_text.h"
+#include "tests/support/fake_clipboard.h"
+#include "tests/support/temp_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "editor/core/editor_engine.h"
 #include "editor/core/text_replace.h"
 #include "editor/core/text_search.h"
-#include "editor_text.h"
-#include "slow_search.h"
-#include "temp_file.h"
+#include "tests/support/editor_text.h"
+#include "tests/support/slow_search.h"
+#include "tests/support/temp_file.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // entries, for any rules and any text: across window edges, in words longer
 // than a window, and where a token changes the range mid-window.
 
-#include "entry_scan.h"
 #include "highlighter/byte_class_masks.h"
-#include "rule_builder.h"
+#include "tests/support/entry_scan.h"
+#include "tests/support/rule_builder.h"
 
 #include <gtest/gtest.h>
 

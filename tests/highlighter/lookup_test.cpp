@@ -1,4 +1,4 @@
-#include "rule_builder.h"
+#include "tests/support/rule_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -225,7 +225,7 @@ TEST(Preparation, ClearingKeepsTheRootsOwnSettings) {
     EXPECT_EQ(root.Def().Foreground(), 42);
 }
 
-TEST(Preparation, NewRangeHasTheDocumentedDefaults) {
+TEST(Preparation, NewRangeStartsUncolouredCaseBlindWithPunctuationAsDelimiters) {
     const TRuleRange range("open", "close");
     EXPECT_EQ(range.OpenSymbol().Text, "open");
     EXPECT_EQ(range.CloseSymbol().Text, "close");

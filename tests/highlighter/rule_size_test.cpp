@@ -2,7 +2,7 @@
 // lists of any length are prepared, scanned and released without running out
 // of stack, and preparation keeps its order and duplicate rule however it
 // gets there.
-#include "rule_builder.h"
+#include "tests/support/rule_builder.h"
 
 #include <gtest/gtest.h>
 

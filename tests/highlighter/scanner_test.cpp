@@ -1,4 +1,4 @@
-#include "rule_builder.h"
+#include "tests/support/rule_builder.h"
 
 #include <gtest/gtest.h>
 

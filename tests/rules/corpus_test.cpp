@@ -1,12 +1,12 @@
 // Every file of the AVR corpus highlighted as the editor does: no failure, and
 // the tokens of every line cover it exactly.
 
-#include "file_bytes.h"
+#include "editor/core/token_coverage.h"
 #include "highlighter/rule_highlighter.h"
-#include "line_scan.h"
 #include "rules/avr_rules.h"
-#include "shared_files.h"
-#include "token_coverage.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/shared_files.h"
+#include "tools/line_scan.h" // ScanText, until it moves below the tool
 
 #include <gtest/gtest.h>
 
@@ -71,7 +71,7 @@ TEST(AvrCorpus, EveryFileScansAndTokensCoverEachLine) {
     for (const auto& file : files) {
         SCOPED_TRACE(file.filename().string());
         TCorpusCheck check(highlighter);
-        ScanText(highlighter, ReadFileBytes(file.string()), check);
+        ScanText(highlighter, testing::FileBytes(file), check);
         EXPECT_TRUE(check.Coverage().Ok()) << check.Coverage().Failure();
         EXPECT_EQ(check.FirstLineOutsideRoot(), -1);
         EXPECT_EQ(&highlighter.CurrentRange(), &highlighter.RootRange());

@@ -1,8 +1,8 @@
 // The lint of rule data: the built-in AVR rules pass it, and each kind of
 // finding is told for a small rule tree that has it.
-#include "rule_builder.h"
 #include "rule_lint.h"
 #include "rules/avr_rules.h"
+#include "tests/support/rule_builder.h"
 
 #include <gtest/gtest.h>
 

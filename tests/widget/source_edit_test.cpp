@@ -1,13 +1,15 @@
 // The editor widget driven by real key, mouse and input-method events on an
 // offscreen display.
-#include "stub_highlighter.h"
 
-#include "editor_core/fake_clipboard.h"
+// moc reads the headers too and cannot parse <compare> unless <string> came
+// before it, so a header that brings <string> goes first.
+#include "tests/support/keyword_stub_highlighter.h"
 
 #include "editor/widget/qt_clipboard.h"
 #include "editor/widget/source_edit.h"
 #include "highlighter/rule_highlighter.h"
 #include "rules/avr_rules.h"
+#include "tests/support/fake_clipboard.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -443,7 +445,7 @@ private slots:
 
     void paintsTokensInTheirStyleAndTheFillColour() {
         Open({"xx ldi r16", "", "\x81"});
-        TStubHighlighter& highlighter = Attach(std::make_unique<TStubHighlighter>());
+        auto& highlighter = Attach(std::make_unique<testing::TKeywordStubHighlighter>());
         highlighter.Plain().SetBackground(0xFF0000); // blue fill
         edit_->Engine().MoveCaretTo({1, 0});
         const QImage image = edit_->viewport()->grab().toImage();

@@ -1,8 +1,9 @@
-#include "temp_file.h"
+#include "tests/support/temp_file.h"
+
+#include "tests/support/file_bytes.h"
 
 #include <atomic>
 #include <fstream>
-#include <iterator>
 #include <unistd.h>
 
 namespace quorvel::testing {
@@ -25,8 +26,7 @@ void TTempFile::Write(std::string_view bytes) const {
 }
 
 std::string TTempFile::Read() const {
-    std::ifstream in(path_, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return FileBytes(path_);
 }
 
 } // namespace quorvel::testing

@@ -5,14 +5,15 @@
 #include <string>
 #include <string_view>
 
-namespace quorvel {
+namespace quorvel::testing {
 
-/// A highlighter for widget tests: blanks are one-character tokens, words run
-/// to the next blank; the word "ldi" is a keyword, everything else plain. The
-/// plain record's background (the fill colour) can be set.
-class TStubHighlighter final : public TCustomHighlighter {
+/// A highlighter with one coloured keyword, for painting tests: blanks are
+/// one-character tokens, words run to the next blank; the word "ldi" is a
+/// keyword in red on yellow, everything else plain. The plain record's
+/// background (the fill colour) can be set.
+class TKeywordStubHighlighter final : public TCustomHighlighter {
 public:
-    TStubHighlighter() {
+    TKeywordStubHighlighter() {
         keyword_.SetForeground(0x0000FF); // red
         keyword_.SetBackground(0x00FFFF); // yellow
     }
@@ -72,4 +73,4 @@ private:
     bool first_ = true;
 };
 
-} // namespace quorvel
+} // namespace quorvel::testing

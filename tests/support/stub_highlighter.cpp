@@ -1,4 +1,4 @@
-#include "stub_highlighter.h"
+#include "tests/support/stub_highlighter.h"
 
 #include <string_view>
 

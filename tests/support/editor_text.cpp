@@ -1,7 +1,7 @@
-#include "editor_text.h"
+#include "tests/support/editor_text.h"
 
 #include "editor/core/editor_commands.h"
-#include "temp_file.h"
+#include "tests/support/temp_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The coverage check of a scan: tokens handed out from the highlighter's own
 // copy of the line are compared with the line in one go, other tokens one by
 // one, and every fault is still found.
-#include "token_coverage.h"
+#include "editor/core/token_coverage.h"
 
 #include <gtest/gtest.h>
 
