@@ -47,7 +47,7 @@ TSelectionMode DecodeClipboardBlock(std::string_view bytes) {
             break;
         }
     }
-    throw TClipboardError(std::string(kClipboardPasteFailed));
+    throw EClipboardError(std::string(kClipboardPasteFailed));
 }
 
 } // namespace quorvel

@@ -13,7 +13,7 @@ namespace quorvel {
 /// Raised when the clipboard cannot be written ("Clipboard copy operation
 /// failed") or the editor's own block on it cannot be read ("Clipboard paste
 /// operation failed.").
-class TClipboardError : public std::runtime_error {
+class EClipboardError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -61,7 +61,7 @@ struct TClipboardBlock {
 /// text travels once, as the plain text beside it.
 std::string EncodeClipboardBlock(TSelectionMode mode);
 
-/// The selection mode held in `bytes`; throws TClipboardError with the paste
+/// The selection mode held in `bytes`; throws EClipboardError with the paste
 /// message when the bytes are not a block of this editor.
 TSelectionMode DecodeClipboardBlock(std::string_view bytes);
 

@@ -684,7 +684,7 @@ void TEditorEngine::CopyToClipboard() {
         ForEachSelectedPiece(visit);
     };
     if (!clipboard_ || !clipboard_->SetContent(selected, EncodeClipboardBlock(selectionMode_)))
-        throw TClipboardError(std::string(kClipboardCopyFailed));
+        throw EClipboardError(std::string(kClipboardCopyFailed));
 }
 
 void TEditorEngine::CutToClipboard() {
@@ -708,7 +708,7 @@ void TEditorEngine::PasteFromClipboard() {
         block.mode = DecodeClipboardBlock(*bytes);
         const std::optional<std::string> text = clipboard_->Text();
         if (!text)
-            throw TClipboardError(std::string(kClipboardPasteFailed));
+            throw EClipboardError(std::string(kClipboardPasteFailed));
         block.text = LfSeparated(*text);
     } else if (const std::optional<std::string> text = clipboard_->Text()) {
         // Outside text may break its lines in any way.

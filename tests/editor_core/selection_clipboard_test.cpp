@@ -170,7 +170,7 @@ TEST_F(SelectionTest, ClipboardFailuresAreReportedAndChangeNothing) {
     try {
         RunCommands(editor, "ecCut");
         FAIL() << "no error";
-    } catch (const TClipboardError& error) {
+    } catch (const EClipboardError& error) {
         EXPECT_STREQ(error.what(), "Clipboard copy operation failed");
     }
     EXPECT_EQ(EditorText(editor), "a^bc|d");
@@ -180,7 +180,7 @@ TEST_F(SelectionTest, ClipboardFailuresAreReportedAndChangeNothing) {
     try {
         RunCommands(editor, "ecPaste");
         FAIL() << "no error";
-    } catch (const TClipboardError& error) {
+    } catch (const EClipboardError& error) {
         EXPECT_STREQ(error.what(), "Clipboard paste operation failed.");
     }
     EXPECT_EQ(EditorText(editor), "a^bc|d");
@@ -204,7 +204,7 @@ TEST_F(SelectionTest, TheTextTravelsOnceBesideAShortBlock) {
     // A block with no text beside it cannot be pasted.
     const std::string before = EditorText(editor);
     clipboard.text.reset();
-    EXPECT_THROW(RunCommands(editor, "ecPaste"), TClipboardError);
+    EXPECT_THROW(RunCommands(editor, "ecPaste"), EClipboardError);
     EXPECT_EQ(EditorText(editor), before);
 }
 
