@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace quorvel {
+
+class TEditorEngine;
 
 /// The editor's command set: what a key of the key table, a menu entry or a
 /// test asks the editor to do.
@@ -85,8 +88,32 @@ enum class TEditorCommand : std::uint8_t {
     ecMatchBracket,
 };
 
+/// One command of the command set, with everything the editor needs to run it.
+struct TEditorCommandRow {
+    TEditorCommand id;
+    /// The name the key table lists it by ("ecSelWordLeft").
+    std::string_view name;
+    /// What it does, handed `argument`; commands that share a handler differ
+    /// in the argument (a bookmark's number, a direction) or in
+    /// `extendsSelection`. `ecNone` has none.
+    void (*run)(TEditorEngine& editor, int argument);
+    int argument;
+    bool changesText;
+    /// The selection's anchor stays where it was while the caret moves.
+    bool extendsSelection;
+    bool allowedWhileReadOnly;
+};
+
+/// The command set, one row per command, in the order of the ids.
+std::span<const TEditorCommandRow> EditorCommandTable();
+
+/// The command's row; `ecNone`'s for a value outside the command set.
+const TEditorCommandRow& CommandRow(TEditorCommand command);
+
 /// The command's name as the key table lists it ("ecSelWordLeft").
-std::string_view CommandName(TEditorCommand command);
+inline std::string_view CommandName(TEditorCommand command) {
+    return CommandRow(command).name;
+}
 
 /// The number of commands, `ecNone` included; they run from 0 to this minus one.
 inline constexpr int kEditorCommandCount = static_cast<int>(TEditorCommand::ecMatchBracket) + 1;

@@ -214,6 +214,8 @@ public:
 
 private:
     friend class TLines;
+    // The command table's handlers call the commands below.
+    friend std::span<const TEditorCommandRow> EditorCommandTable();
     class THighlighterLink;
 
     /// One public operation: its text changes share a command number (undone
@@ -252,8 +254,18 @@ private:
     void SwapLineTexts(std::vector<TLineText>& texts);
     bool CanEdit() const { return !readOnly_; }
 
+    // Movements: where a command takes the caret from `pos`
+    TTextPos CharLeftOf(TTextPos pos) const;
+    TTextPos CharRightOf(TTextPos pos) const;
+    /// `lines` lines up (negative) or down, in the same display column.
+    TTextPos LinesAway(TTextPos pos, std::int32_t lines) const;
+    TTextPos PageTopOf(TTextPos pos) const;
+    TTextPos PageBottomOf(TTextPos pos) const;
+    TTextPos TextEnd() const;
+    /// Moves caret and view by `pages` pages up (negative) or down.
+    void MovePage(std::int32_t pages);
+
     // Commands
-    void MoveCaret(TEditorCommand command);
     void TypeCharAt(unsigned char ch);
     void DeleteChar();
     void DeleteLastChar();

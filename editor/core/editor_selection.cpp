@@ -171,69 +171,8 @@ std::optional<TLineSelection> TEditorEngine::SelectionOnLine(std::int32_t line) 
 void TEditorEngine::SelectAll() {
     TOperation operation(*this);
     SetSelectionMode(TSelectionMode::smNormal);
-    SetCaretAndAnchor({std::max(0, LastLine()), LineLength(LastLine())}, {0, 0});
+    SetCaretAndAnchor(TextEnd(), {0, 0});
     BreakUndoGroup();
-}
-
-// ---- Words -------------------------------------------------------------------
-
-namespace {
-enum class TCharClass { Blank, Word, Other };
-
-TCharClass ClassOf(char ch, const TCharSet& word) {
-    if (ch == ' ' || ch == '\t')
-        return TCharClass::Blank;
-    return word.Contains(ch) ? TCharClass::Word : TCharClass::Other;
-}
-} // namespace
-
-TTextPos TEditorEngine::WordRightOf(TTextPos pos) const {
-    pos = ClampCaret(pos);
-    const std::int32_t length = LineLength(pos.line);
-    if (pos.column >= length) {
-        if (pos.line < LastLine())
-            return {pos.line + 1, 0};
-        return {pos.line, length};
-    }
-    const std::string_view text = document_.Line(pos.line);
-    const TCharSet word = WordChars();
-    const auto classOf = [&](std::int32_t i) {
-        return ClassOf(text[static_cast<std::size_t>(i)], word);
-    };
-    std::int32_t column = pos.column;
-    const TCharClass start = classOf(column);
-    if (start != TCharClass::Blank)
-        while (column < length && classOf(column) == start)
-            ++column;
-    while (column < length && classOf(column) == TCharClass::Blank)
-        ++column;
-    return {pos.line, column};
-}
-
-TTextPos TEditorEngine::WordLeftOf(TTextPos pos) const {
-    pos = ClampCaret(pos);
-    const std::int32_t length = LineLength(pos.line);
-    if (pos.column > length)
-        return {pos.line, length};
-    if (pos.column == 0) {
-        if (pos.line > 0)
-            return {pos.line - 1, LineLength(pos.line - 1)};
-        return pos;
-    }
-    const std::string_view text = document_.Line(pos.line);
-    const TCharSet word = WordChars();
-    const auto classOf = [&](std::int32_t i) {
-        return ClassOf(text[static_cast<std::size_t>(i)], word);
-    };
-    std::int32_t column = pos.column;
-    while (column > 0 && classOf(column - 1) == TCharClass::Blank)
-        --column;
-    if (column > 0) {
-        const TCharClass start = classOf(column - 1);
-        while (column > 0 && classOf(column - 1) == start)
-            --column;
-    }
-    return {pos.line, column};
 }
 
 } // namespace quorvel
