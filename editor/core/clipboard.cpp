@@ -19,15 +19,6 @@ char ModeLetter(TSelectionMode mode) {
 }
 } // namespace
 
-std::string JoinPieces(const TTextPieces& pieces) {
-    std::size_t size = 0;
-    pieces([&size](std::string_view piece) { size += piece.size(); });
-    std::string text;
-    text.reserve(size);
-    pieces([&text](std::string_view piece) { text += piece; });
-    return text;
-}
-
 std::string EncodeClipboardBlock(TSelectionMode mode) {
     std::string bytes(kBlockTag);
     bytes += ModeLetter(mode);

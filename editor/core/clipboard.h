@@ -1,5 +1,6 @@
 #pragma once
 
+#include "text_pieces.h"
 #include "text_pos.h"
 
 #include <functional>
@@ -20,15 +21,6 @@ public:
 
 inline constexpr std::string_view kClipboardCopyFailed = "Clipboard copy operation failed";
 inline constexpr std::string_view kClipboardPasteFailed = "Clipboard paste operation failed.";
-
-/// A text handed over in pieces: calls the visitor with each piece in order.
-/// A large selection reaches the clipboard this way without being joined
-/// into one string first; the pieces can be walked more than once.
-using TPieceVisitor = std::function<void(std::string_view)>;
-using TTextPieces = std::function<void(const TPieceVisitor& visit)>;
-
-/// The pieces joined into one string, allocated once.
-std::string JoinPieces(const TTextPieces& pieces);
 
 /// The system clipboard as the editor sees it. Text is code page 1252 bytes;
 /// the editor puts LF between lines and takes any line breaks of other

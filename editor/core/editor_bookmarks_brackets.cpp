@@ -6,17 +6,16 @@ namespace quorvel {
 
 void TEditorEngine::SetMarker(int index) {
     const TTextPos place = ClampCaret(caret_);
-    const std::optional<TTextPos> mark = bookmarks_.At(index);
+    const std::optional<TTextPos> mark = Bookmarks().At(index);
     // Setting a bookmark again on its own line takes it away.
     if (mark && mark->line == place.line)
-        bookmarks_.Remove(index);
+        buffer_.RemoveBookmark(index);
     else
-        bookmarks_.Set(index, place);
-    pending_.bookmarksChanged = true;
+        buffer_.SetBookmark(index, place);
 }
 
 void TEditorEngine::GotoMarker(int index) {
-    const std::optional<TTextPos> mark = bookmarks_.At(index);
+    const std::optional<TTextPos> mark = Bookmarks().At(index);
     if (!mark)
         return;
     const TTextPos pos = ClampCaret(*mark);
@@ -28,9 +27,9 @@ void TEditorEngine::MatchBracket() {
     static constexpr std::string_view kOpen = "([{<";
     static constexpr std::string_view kClose = ")]}>";
     const TTextPos caret = ClampToText(caret_);
-    if (document_.Count() == 0)
+    if (Document().Count() == 0)
         return;
-    const std::string_view line = document_.Line(caret.line);
+    const std::string_view line = Document().Line(caret.line);
     TTextPos at = caret;
     const auto isBracket = [&](std::int32_t column) {
         return column >= 0 && column < static_cast<std::int32_t>(line.size()) &&
@@ -54,12 +53,12 @@ void TEditorEngine::MatchBracket() {
     // string or a comment) do not count.
     const auto skippedColumns = [&](std::int32_t row) {
         std::vector<std::int32_t> skipped;
-        if (!highlighter_)
+        if (!Highlighter())
             return skipped;
-        KnowStatesThrough(row);
-        TCustomHighlighter& h = *highlighter_;
-        h.SetRangeState(document_.State(row));
-        h.StartLine(document_.Line(row), row + 1);
+        buffer_.KnowStatesThrough(row);
+        TCustomHighlighter& h = *Highlighter();
+        h.SetRangeState(Document().State(row));
+        h.StartLine(Document().Line(row), row + 1);
         while (!h.AtLineEnd()) {
             const std::string_view token = h.TokenText();
             if (token.find_first_of(pairChars) != std::string_view::npos) {
@@ -78,7 +77,7 @@ void TEditorEngine::MatchBracket() {
 
     int depth = 0;
     for (std::int32_t row = at.line; row >= 0 && row <= LastLine(); row += forward ? 1 : -1) {
-        const std::string_view text = document_.Line(row);
+        const std::string_view text = Document().Line(row);
         if (text.find_first_of(pairChars) == std::string_view::npos)
             continue;
         const std::vector<std::int32_t> skipped = skippedColumns(row);

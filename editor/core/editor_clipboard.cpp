@@ -68,7 +68,7 @@ void TEditorEngine::InsertBlock(const TClipboardBlock& block, TChangeKind kind) 
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const std::int32_t line = pos.line + static_cast<std::int32_t>(i);
             std::string text =
-                line <= LastLine() ? std::string(document_.Line(line)) : std::string();
+                line <= LastLine() ? std::string(Document().Line(line)) : std::string();
             const std::int32_t column = line <= LastLine() ? ByteColumn(line, display) : display;
             if (static_cast<std::size_t>(column) > text.size())
                 text.append(static_cast<std::size_t>(column) - text.size(), ' ');

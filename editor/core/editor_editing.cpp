@@ -46,7 +46,8 @@ void TEditorEngine::InsertLineBreak(bool moveCaret) {
     if (SelAvail())
         DeleteSelectionAsChange(TChangeKind::LineBreak);
     const TTextPos pos = ClampCaret(caret_);
-    const std::string_view line = document_.Count() ? document_.Line(pos.line) : std::string_view();
+    const std::string_view line =
+        Document().Count() ? Document().Line(pos.line) : std::string_view();
     const auto column =
         static_cast<std::size_t>(std::min<std::int32_t>(pos.column, LineLength(pos.line)));
     std::size_t keep = column;
@@ -72,7 +73,7 @@ void TEditorEngine::InsertTab() {
     if (options_.smartTabs) {
         // The next word start in the nearest non-blank line above.
         for (std::int32_t line = pos.line - 1; line >= 0; --line) {
-            const std::string_view above = document_.Line(line);
+            const std::string_view above = Document().Line(line);
             if (LeadingBlanks(above).size() == above.size())
                 continue;
             const std::string expanded = ExpandTabs(above);
@@ -117,7 +118,7 @@ void TEditorEngine::DeleteSelectionAsChange(TChangeKind kind) {
         const std::int32_t last = std::min(end.line, LastLine());
         std::vector<std::string> lines;
         for (std::int32_t line = begin.line; line <= last; ++line) {
-            std::string text(document_.Line(line));
+            std::string text(Document().Line(line));
             const auto [from, to] = BytesBetween(line, left, right);
             text.erase(from, to - from);
             lines.push_back(std::move(text));
@@ -184,7 +185,7 @@ void TEditorEngine::DeleteLastChar() {
         caret = {pos.line - 1, LineLength(pos.line - 1)};
         Replace(caret, pos, "", TChangeKind::DeleteBefore);
     } else {
-        const std::string_view line = document_.Line(pos.line);
+        const std::string_view line = Document().Line(pos.line);
         std::int32_t from = pos.column - 1;
         const auto before = line.substr(0, static_cast<std::size_t>(pos.column));
         if (options_.smartTabDelete && LeadingBlanks(before).size() == before.size()) {
@@ -193,7 +194,7 @@ void TEditorEngine::DeleteLastChar() {
             const std::int32_t display = DisplayColumn(pos.line, pos.column);
             std::int32_t target = 0;
             for (std::int32_t above = pos.line - 1; above >= 0; --above) {
-                const std::string_view text = document_.Line(above);
+                const std::string_view text = Document().Line(above);
                 const std::string_view blanks = LeadingBlanks(text);
                 if (blanks.size() == text.size())
                     continue;
@@ -226,7 +227,7 @@ void TEditorEngine::DeleteWordAfter() {
 
 void TEditorEngine::DeleteWordBefore() {
     const TTextPos pos = ClampToText(caret_);
-    if (document_.Count() == 0)
+    if (Document().Count() == 0)
         return;
     const TTextPos start = WordLeftOf(pos);
     Replace(start, pos, "", TChangeKind::DeleteWord);
@@ -234,7 +235,7 @@ void TEditorEngine::DeleteWordBefore() {
 }
 
 void TEditorEngine::DeleteLine() {
-    if (document_.Count() == 0)
+    if (Document().Count() == 0)
         return;
     const std::int32_t line = ClampCaret(caret_).line;
     if (line < LastLine())
@@ -254,7 +255,7 @@ void TEditorEngine::DeleteToEndOfLine() {
 // ---- Block indent ------------------------------------------------------------
 
 void TEditorEngine::BlockIndent(bool indent) {
-    if (document_.Count() == 0)
+    if (Document().Count() == 0)
         return;
     constexpr std::int32_t kBlockIndent = 2;
     const TTextPos begin = ClampToText(SelAvail() ? BlockBegin() : caret_);
@@ -267,7 +268,7 @@ void TEditorEngine::BlockIndent(bool indent) {
     std::vector<std::int32_t> shift;
     bool changed = false;
     for (std::int32_t line = begin.line; line <= end.line; ++line) {
-        std::string text(document_.Line(line));
+        std::string text(Document().Line(line));
         std::int32_t delta = 0;
         if (indent && !text.empty()) {
             text.insert(0, static_cast<std::size_t>(kBlockIndent), ' ');
@@ -299,6 +300,18 @@ void TEditorEngine::BlockIndent(bool indent) {
     const TTextPos anchor = moved(anchor_);
     ReplaceLinesWith(begin.line, end.line, lines, TChangeKind::Indent);
     SetCaretAndAnchor(caret, anchor);
+}
+
+// ---- Lines given new texts ---------------------------------------------------
+
+void TEditorEngine::ReplaceLineTexts(std::vector<TLineText> texts, TTextPos anchor,
+                                     TTextPos caret) {
+    TOperation operation(*this);
+    if (!CanEdit())
+        return;
+    buffer_.ReplaceLineTexts(std::move(texts), {caret_, anchor_});
+    SetCaretAndAnchor(ClampCaret(caret), ClampCaret(anchor));
+    BreakUndoGroup();
 }
 
 } // namespace quorvel

@@ -1,20 +1,13 @@
 #pragma once
 
-#include "bookmarks.h"
 #include "char_set.h"
 #include "clipboard.h"
-#include "custom_highlighter.h"
-#include "display_columns.h"
-#include "document.h"
 #include "editor_commands.h"
 #include "editor_listener.h"
 #include "editor_options.h"
 #include "key_codes.h"
 #include "key_table.h"
-#include "line_marks.h"
-#include "line_scan.h"
-#include "text_pos.h"
-#include "undo_history.h"
+#include "text_buffer.h"
 
 #include <chrono>
 #include <cstdint>
@@ -70,9 +63,10 @@ struct TLineSelection {
     bool throughLineEnd = false;
 };
 
-/// The editor's engine: document, caret and selection, editing commands, undo,
-/// key table, bookmarks and the highlighter protocol. The widget displays it
-/// and feeds it keys; everything here works without a display.
+/// The editor over a text buffer: caret and selection, view, clipboard, key
+/// dispatch and commands; the buffer keeps the text, its undo history,
+/// bookmarks and highlighter states. The widget displays it and feeds it
+/// keys; everything here works without a display.
 class TEditorEngine {
 public:
     TEditorEngine();
@@ -83,7 +77,7 @@ public:
     // Document
     TLines& Lines() { return lines_; }
     const TLines& Lines() const { return lines_; }
-    const TDocument& Document() const { return document_; }
+    const TDocument& Document() const { return buffer_.Document(); }
     /// The lines from `from` to `to` (LF between lines, past-end columns clipped).
     std::string TextBetween(TTextPos from, TTextPos to) const;
     /// The whole text, LF between lines.
@@ -96,7 +90,7 @@ public:
     void SetReadOnly(bool readOnly);
     bool InsertMode() const { return insertMode_; }
     void SetInsertMode(bool insertMode);
-    bool Modified() const { return modified_; }
+    bool Modified() const { return buffer_.Modified(); }
     TSelectionMode SelectionMode() const { return selectionMode_; }
     void SetSelectionMode(TSelectionMode mode);
 
@@ -104,7 +98,7 @@ public:
     /// Attaches `highlighter` (or none) and scans every line. The highlighter
     /// must stay alive while attached; attach none before destroying it.
     void SetHighlighter(TCustomHighlighter* highlighter);
-    TCustomHighlighter* Highlighter() const { return highlighter_; }
+    TCustomHighlighter* Highlighter() const { return buffer_.Highlighter(); }
     /// The token under `pos`, or none without highlighter, past the line's
     /// end or on a line whose start state is not known yet.
     std::optional<TTokenAtPos> StyleAt(TTextPos pos) const;
@@ -113,8 +107,8 @@ public:
     // first screen; the rest are scanned in slices between other work, while
     // the editor answers. Lines whose state is not known yet have no colours.
     /// Every line's start state is known (always without highlighter).
-    bool AllStatesKnown() const;
-    bool StateKnown(std::int32_t line) const { return !highlighter_ || line < unknownFrom_; }
+    bool AllStatesKnown() const { return buffer_.AllStatesKnown(); }
+    bool StateKnown(std::int32_t line) const { return buffer_.StateKnown(line); }
     /// Scans on for about `budget`; the listeners hear of the lines whose
     /// states became known.
     void ScanStates(std::chrono::nanoseconds budget);
@@ -181,8 +175,8 @@ public:
     bool CanPaste() const;
     bool CanDelete() const { return true; }
     bool CanSelectAll() const { return true; }
-    bool CanUndo() const { return !readOnly_ && !history_.UndoList().Empty(); }
-    bool CanRedo() const { return !readOnly_ && !history_.RedoList().Empty(); }
+    bool CanUndo() const { return !readOnly_ && !History().UndoList().Empty(); }
+    bool CanRedo() const { return !readOnly_ && !History().RedoList().Empty(); }
     void SetClipboard(TClipboard* clipboard) { clipboard_ = clipboard; }
     /// Moves (or with `copy` copies) the selected text to `target` as one change.
     void DropSelection(TTextPos target, bool copy);
@@ -191,12 +185,12 @@ public:
     /// ascending order; their count stays. Does nothing while read-only.
     void ReplaceLineTexts(std::vector<TLineText> texts, TTextPos anchor, TTextPos caret);
 
-    const TUndoHistory& History() const { return history_; }
-    const TBookmarks& Bookmarks() const { return bookmarks_; }
+    const TUndoHistory& History() const { return buffer_.History(); }
+    const TBookmarks& Bookmarks() const { return buffer_.Bookmarks(); }
 
     /// Notes shown beside lines; they move with their lines and go when the
     /// document is replaced.
-    const TLineMarks& LineMarks() const { return lineMarks_; }
+    const TLineMarks& LineMarks() const { return buffer_.LineMarks(); }
     void SetLineMarks(std::vector<TLineMark> marks);
     void ClearLineMarks() { SetLineMarks({}); }
 
@@ -216,7 +210,6 @@ private:
     friend class TLines;
     // The command table's handlers call the commands below.
     friend std::span<const TEditorCommandRow> EditorCommandTable();
-    class THighlighterLink;
 
     /// One public operation: its text changes share a command number (undone
     /// together), and the listeners hear of everything once, when it ends.
@@ -235,23 +228,23 @@ private:
     void ClearLines();
     void LoadLines(const std::string& path);
     void AppendLine(std::string_view text);
+    /// Caret, selection and view to the start after the whole text was replaced.
     void ResetAfterReplace();
 
     // Editing primitives
-    std::int32_t LastLine() const { return document_.Count() - 1; }
-    std::int32_t LineLength(std::int32_t line) const;
-    TTextPos ClampToText(TTextPos pos) const;
+    std::int32_t LastLine() const { return buffer_.LastLine(); }
+    std::int32_t LineLength(std::int32_t line) const { return buffer_.LineLength(line); }
+    TTextPos ClampToText(TTextPos pos) const { return buffer_.ClampToText(pos); }
     TTextPos ClampCaret(TTextPos pos) const;
     /// Replaces the text between `from` and `to` by `text` (LF between lines)
-    /// and records the change; returns the end of the inserted text.
-    TTextPos Replace(TTextPos from, TTextPos to, std::string_view text, TChangeKind kind);
-    /// Replaces without recording; returns the end of the inserted text.
-    TTextPos ApplyReplace(TTextPos from, TTextPos to, std::string_view text);
+    /// and records the change with the caret; returns the end of the inserted text.
+    TTextPos Replace(TTextPos from, TTextPos to, std::string_view text, TChangeKind kind) {
+        return buffer_.Replace(from, to, text, kind, {caret_, anchor_});
+    }
     void ReplaceLinesWith(std::int32_t first, std::int32_t last,
                           const std::vector<std::string>& lines, TChangeKind kind);
-    void ApplyStep(std::vector<TChangeRecord> step, bool undo);
-    /// Swaps the texts of the lines with the ones the document shows.
-    void SwapLineTexts(std::vector<TLineText>& texts);
+    /// Puts caret and anchor where an undo or redo step says.
+    void RestoreCaret(const std::optional<TCaretState>& caret);
     bool CanEdit() const { return !readOnly_; }
 
     // Movements: where a command takes the caret from `pos`
@@ -284,8 +277,6 @@ private:
     void DeleteSelectionAsChange(TChangeKind kind);
     void InsertBlock(const TClipboardBlock& block, TChangeKind kind);
 
-    /// The text of TextBetween piece by piece, in order.
-    void ForEachPieceBetween(TTextPos from, TTextPos to, const TPieceVisitor& visit) const;
     /// The display columns a column selection spans, left and right.
     std::pair<std::int32_t, std::int32_t> ColumnSpan() const;
     /// The bytes of `line` between two display columns, clipped to the line.
@@ -301,33 +292,12 @@ private:
     /// Marks the lines of the selection for repainting.
     void NoteSelectionLines();
     void EnsureCaretVisible();
-    void BreakUndoGroup() { groupBreak_ = true; }
-    void NoteLines(std::int32_t first, std::int32_t last, bool countChanged);
-    void NoteStates(TLineRange changed);
-    /// Scans on until line `line`'s start state is known.
-    void KnowStatesThrough(std::int32_t line);
-    /// Brings the stored states up to date after the lines `first` to
-    /// `oldLast` became `first` to `newLast`; `allKnown` tells whether every
-    /// state was known before.
-    void RescanAfterChange(std::int32_t first, std::int32_t oldLast, std::int32_t newLast,
-                           bool countChanged, bool allKnown);
-    void UpdateModified(bool modified);
+    void BreakUndoGroup() { buffer_.BreakUndoGroup(); }
     void Flush();
-    void HighlighterChanged();
 
-    TDocument document_;
-    /// Counted on demand by const queries, so mutable.
-    mutable TDisplayColumns displayColumns_;
+    TTextBuffer buffer_;
     TLines lines_{*this};
     TEditorOptions options_;
-    TUndoHistory history_;
-    TBookmarks bookmarks_;
-    TLineMarks lineMarks_;
-    TCustomHighlighter* highlighter_ = nullptr;
-    /// The first line whose start state is not known yet while a loaded
-    /// file's lines are scanned; from the line count on, all are known.
-    std::int32_t unknownFrom_ = 0;
-    std::unique_ptr<THighlighterLink> highlighterLink_;
     TClipboard* clipboard_ = nullptr;
     std::vector<TEditorListener*> listeners_;
     std::span<const TKeyBinding> keystrokes_;
@@ -337,12 +307,9 @@ private:
     TSelectionMode selectionMode_ = TSelectionMode::smNormal;
     bool readOnly_ = false;
     bool insertMode_ = true;
-    bool modified_ = false;
-    bool groupBreak_ = true;
     std::int32_t topLine_ = 0;
     std::int32_t linesInWindow_ = 1;
 
-    std::uint64_t commandNumber_ = 0;
     int operationDepth_ = 0;
     TEditorChange pending_;
 };

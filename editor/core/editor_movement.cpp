@@ -82,7 +82,7 @@ TTextPos TEditorEngine::WordRightOf(TTextPos pos) const {
             return {pos.line + 1, 0};
         return {pos.line, length};
     }
-    const std::string_view text = document_.Line(pos.line);
+    const std::string_view text = Document().Line(pos.line);
     const TCharSet word = WordChars();
     const auto classOf = [&](std::int32_t i) {
         return ClassOf(text[static_cast<std::size_t>(i)], word);
@@ -107,7 +107,7 @@ TTextPos TEditorEngine::WordLeftOf(TTextPos pos) const {
             return {pos.line - 1, LineLength(pos.line - 1)};
         return pos;
     }
-    const std::string_view text = document_.Line(pos.line);
+    const std::string_view text = Document().Line(pos.line);
     const TCharSet word = WordChars();
     const auto classOf = [&](std::int32_t i) {
         return ClassOf(text[static_cast<std::size_t>(i)], word);

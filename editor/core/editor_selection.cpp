@@ -6,19 +6,11 @@
 namespace quorvel {
 
 std::int32_t TEditorEngine::DisplayColumn(std::int32_t line, std::int32_t byteColumn) const {
-    if (line < 0 || line >= document_.Count())
-        return byteColumn;
-    displayColumns_.SetTabWidth(options_.tabWidth);
-    return displayColumns_.DisplayColumn({line, document_.Version(), document_.Line(line)},
-                                         byteColumn);
+    return buffer_.DisplayColumn(line, byteColumn, options_.tabWidth);
 }
 
 std::int32_t TEditorEngine::ByteColumn(std::int32_t line, std::int32_t displayColumn) const {
-    if (line < 0 || line >= document_.Count())
-        return displayColumn;
-    displayColumns_.SetTabWidth(options_.tabWidth);
-    return displayColumns_.ByteColumn({line, document_.Version(), document_.Line(line)},
-                                      displayColumn);
+    return buffer_.ByteColumn(line, displayColumn, options_.tabWidth);
 }
 
 std::string TEditorEngine::ExpandTabs(std::string_view text) const {
@@ -59,7 +51,8 @@ void TEditorEngine::SetSelection(TTextPos anchor, TTextPos caret) {
 void TEditorEngine::SelectWordAt(TTextPos pos) {
     TOperation operation(*this);
     pos = ClampToText(pos);
-    const std::string_view text = document_.Count() ? document_.Line(pos.line) : std::string_view();
+    const std::string_view text =
+        Document().Count() ? Document().Line(pos.line) : std::string_view();
     const TCharSet word = WordChars();
     const auto isWord = [&](std::int32_t i) {
         return word.Contains(text[static_cast<std::size_t>(i)]);
@@ -86,7 +79,7 @@ bool TEditorEngine::SelAvail() const {
         return DisplayColumn(anchor_.line, anchor_.column) !=
                DisplayColumn(caret_.line, caret_.column);
     case TSelectionMode::smLine:
-        return anchor_ != caret_ && document_.Count() > 0;
+        return anchor_ != caret_ && Document().Count() > 0;
     case TSelectionMode::smNormal:
         break;
     }
@@ -129,18 +122,18 @@ void TEditorEngine::ForEachSelectedPiece(const TPieceVisitor& visit) const {
             if (line > begin.line)
                 visit("\n");
             const auto [from, to] = BytesBetween(line, left, right);
-            visit(document_.Line(line).substr(from, to - from));
+            visit(Document().Line(line).substr(from, to - from));
         }
         return;
     }
     case TSelectionMode::smLine:
-        ForEachPieceBetween({begin.line, 0}, {end.line, LineLength(end.line)}, visit);
+        buffer_.ForEachPieceBetween({begin.line, 0}, {end.line, LineLength(end.line)}, visit);
         visit("\n");
         return;
     case TSelectionMode::smNormal:
         break;
     }
-    ForEachPieceBetween(begin, end, visit);
+    buffer_.ForEachPieceBetween(begin, end, visit);
 }
 
 std::optional<TLineSelection> TEditorEngine::SelectionOnLine(std::int32_t line) const {
