@@ -7,7 +7,6 @@
 #include "document_printing.h"
 #include "error_box.h"
 #include "file_drop.h"
-#include "file_replace.h"
 #include "key_router.h"
 #include "message_pane.h"
 #include "mnemonic_help.h"
@@ -487,7 +486,7 @@ bool Tassembler_editor::SaveDocumentAs() {
 }
 
 void Tassembler_editor::WriteDocument(const QString& fileName) {
-    ReplaceFileContent(fileName, SE_asmText->SavedBytes());
+    SE_asmText->SaveToFile(FilePath(fileName));
     documentFile_ = fileName;
     documentStamp_ = FileStampOf(fileName);
 }

@@ -2,6 +2,7 @@
 
 #include "huge_pages.h"
 #include "line_extent.h"
+#include "safe_file_write.h"
 #include "side_by_side.h"
 
 #include <algorithm>
@@ -18,10 +19,8 @@ namespace quorvel {
 
 namespace {
 
-std::runtime_error FileError(const char* pattern, const std::string& path) {
-    std::string message = pattern;
-    message.replace(message.find("%s"), 2, path);
-    return std::runtime_error(message);
+std::runtime_error CannotOpen(const std::string& path) {
+    return std::runtime_error("Datei " + path + " kann nicht geöffnet werden");
 }
 
 std::runtime_error SystemError(const std::string& path, int error) {
@@ -54,7 +53,7 @@ TDocument::TBlock TDocument::ReadWholeFile(const std::string& path) {
     const TFileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
     if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
-        throw FileError("Datei %s kann nicht geöffnet werden", path);
+        throw CannotOpen(path);
     // The size is a hint only: files of kernel file systems report none, and a
     // file may grow while it is read. The buffer is not cleared first: every
     // byte that counts is read into it.
@@ -227,7 +226,7 @@ void TDocument::LoadFromFile(const std::string& path) {
     try {
         Adopt(std::move(block));
     } catch (const std::exception&) {
-        throw FileError("Datei %s kann nicht geöffnet werden", path);
+        throw CannotOpen(path);
     }
 }
 
@@ -264,20 +263,12 @@ void TDocument::WriteTo(std::ostream& out) const {
 }
 
 void TDocument::SaveToFile(const std::string& path) const {
-    const TFileHandle file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (file.Get() < 0)
-        throw FileError("Datei %s kann nicht erstellt werden", path);
-    PutSavedBytes(*this, [&](std::string_view bytes) {
-        std::size_t written = 0;
-        while (written < bytes.size()) {
-            const ssize_t put = ::write(file.Get(), bytes.data() + written, bytes.size() - written);
-            if (put < 0) {
-                if (errno == EINTR)
-                    continue;
-                throw SystemError(path, errno);
-            }
-            written += static_cast<std::size_t>(put);
-        }
+    ReplaceFileWith(path, [this](TFileSink& file) {
+        PutSavedBytes(*this, [&](std::string_view bytes) {
+            if (!file.Write(bytes))
+                throw std::runtime_error("write error");
+        });
+        return true;
     });
 }
 

@@ -65,7 +65,8 @@ public:
     /// replaces the target only when that succeeded.
     void WriteTo(std::ostream& out) const;
 
-    /// Creates or truncates the file and writes the lines into it. Throws
+    /// Writes the lines as the file's new content, as ReplaceFileWith does:
+    /// the old file stays as it was unless every byte reached the disk. Throws
     /// std::runtime_error ("Datei %s kann nicht erstellt werden", or the
     /// system's message for other write errors).
     void SaveToFile(const std::string& path) const;

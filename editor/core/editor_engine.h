@@ -42,7 +42,9 @@ public:
     /// selection to the start. Throws std::runtime_error and changes nothing
     /// when the file cannot be read.
     void LoadFromFile(const std::string& path);
-    /// Writes the lines into the file (created or truncated). Throws std::runtime_error.
+    /// Writes the lines into the file through a new file that takes its place
+    /// only when complete, so a failed save leaves the old file as it was.
+    /// Throws std::runtime_error.
     void SaveToFile(const std::string& path) const;
     /// Writes the lines, each followed by a line break, to `out`.
     void WriteTo(std::ostream& out) const;

@@ -96,6 +96,10 @@ void TSourceEdit::LoadFromFile(const std::filesystem::path& path) {
     engine_->Lines().LoadFromFile(path.string());
 }
 
+void TSourceEdit::SaveToFile(const std::filesystem::path& path) const {
+    engine_->Lines().SaveToFile(path.string());
+}
+
 std::string TSourceEdit::SavedBytes() const {
     std::ostringstream out;
     engine_->Lines().WriteTo(out);

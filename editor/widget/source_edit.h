@@ -41,6 +41,9 @@ public:
     /// Replaces the document by the file's lines; throws std::runtime_error and
     /// leaves the document as it was when the file cannot be read.
     void LoadFromFile(const std::filesystem::path& path);
+    /// Writes the document into the file; the old file stays as it was unless
+    /// the save succeeds. Throws std::runtime_error.
+    void SaveToFile(const std::filesystem::path& path) const;
     /// The exact bytes that saving writes.
     std::string SavedBytes() const;
     /// Appends one line of code page 1252 text: no undo entry, caret unchanged.
