@@ -1,5 +1,7 @@
 #include "byte_class_masks.h"
 
+#include <cstring>
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define QUORVEL_AVX2_PATH 1
 #include <immintrin.h>
@@ -123,17 +125,19 @@ TByteClassMasks::VectorMapAndClassify(const TByteClassMasks& masks, const unsign
                                       std::size_t size, bool upperCase, unsigned char* out) {
     const TVectorClassifier classifier(masks.first_.Low, masks.first_.High, masks.second_.Low,
                                        masks.second_.High);
-    const __m256i positions =
-        _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
-                         21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
     TMasks result{0, 0};
     // Up to the NUL, and at least the 64 bytes that are classified.
     for (std::size_t at = 0; at <= size || at < 64; at += 32) {
-        __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + at));
-        if (at + 32 > size) {
-            // From the NUL on, whatever `text` holds becomes NUL.
-            const auto left = static_cast<char>(at >= size ? 0 : size - at);
-            bytes = _mm256_and_si256(bytes, _mm256_cmpgt_epi8(_mm256_set1_epi8(left), positions));
+        __m256i bytes;
+        if (at + 32 <= size) {
+            bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + at));
+        } else {
+            // The source ends here: it may be the caller's own text, with
+            // nothing readable behind it. From the NUL on, all is NUL.
+            alignas(32) std::array<unsigned char, 32> tail{};
+            if (at < size)
+                std::memcpy(tail.data(), text + at, size - at);
+            bytes = _mm256_load_si256(reinterpret_cast<const __m256i*>(tail.data()));
         }
         if (upperCase)
             bytes = UpperCased(bytes);

@@ -29,10 +29,11 @@ public:
     /// Reads exactly 64 bytes from `text`. Uses the widest vector instructions
     /// of the running processor for which there is a path.
     TMasks Classify(const unsigned char* text) const { return Paths().Classify(*this, text); }
-    /// Starts a line: writes the `size` bytes at `text` and the NUL behind
-    /// them to `out`, through `AsciiUpper` if `upperCase`, and classifies the
-    /// first 64 bytes of `out`. Both have 64 bytes of room behind the NUL,
-    /// where `out` may receive mapped copies of what `text` holds there.
+    /// Maps a stretch of a line: writes the `size` bytes at `text` and the
+    /// NUL behind them to `out`, through `AsciiUpper` if `upperCase`, and
+    /// classifies the first 64 bytes of `out`. Reads no byte of `text` behind
+    /// the `size`; `out` has 64 bytes of room behind the NUL, which may
+    /// receive NULs.
     TMasks MapAndClassify(const unsigned char* text, std::size_t size, bool upperCase,
                           unsigned char* out) const {
         return Paths().MapAndClassify(*this, text, size, upperCase, out);

@@ -90,34 +90,72 @@ bool TRuleHighlighter::LinesEndInResetState() const {
 void TRuleHighlighter::StartLine(std::string_view line, std::int32_t lineIndex) {
     if (!currentRange_->Prepared())
         PrepareRules();
-    lineIndex_ = lineIndex;
-    // Both buffers only grow, so that a shorter line costs no fill. Behind the
-    // line lie 64 more bytes, which a pass over 64 bytes may read in one step.
-    // They grow by doubling, but never by more than a megabyte beyond the
-    // line, and the old content is dropped first: a line of many megabytes
-    // then costs its two copies, not up to twice that.
-    const std::size_t needed = line.size() + 1 + 64;
-    if (mappedLine_.size() < needed) {
-        const std::size_t size =
-            std::max(needed, std::min(2 * mappedLine_.size(), needed + (std::size_t{1} << 20)));
-        std::string().swap(mappedLine_);
-        std::string().swap(lineText_);
-        mappedLine_.resize(size);
-        lineText_.resize(size);
+    BeginLine(line, lineIndex, *currentRange_, 0, *currentRange_);
+}
+
+void TRuleHighlighter::StartLineAt(std::string_view line, std::int32_t lineIndex,
+                                   TRangeState lineStart, TScanPoint point) {
+    SetRangeState(lineStart);
+    if (!currentRange_->Prepared())
+        PrepareRules();
+    // A point that cannot be a boundary inside the line: the line from its start.
+    if (point.state == nullptr || point.byte <= 0 ||
+        static_cast<std::size_t>(point.byte) >= line.size()) {
+        BeginLine(line, lineIndex, *currentRange_, 0, *currentRange_);
+        return;
     }
-    line.copy(lineText_.data(), line.size());
+    BeginLine(line, lineIndex, *currentRange_, point.byte,
+              *static_cast<const TRuleRange*>(point.state));
+}
+
+void TRuleHighlighter::BeginLine(std::string_view line, std::int32_t lineIndex,
+                                 const TRuleRange& mapRange, std::int32_t from,
+                                 const TRuleRange& range) {
+    text_ = line.data();
+    textSize_ = static_cast<std::int32_t>(line.size());
+    lineIndex_ = lineIndex;
     // The case map of the range current at the line's start holds for the
     // whole line, also where the line passes into another range.
-    auto* const mapped = reinterpret_cast<unsigned char*>(mappedLine_.data());
-    const TByteClassMasks::TMasks masks = currentRange_->MapLine(
-        reinterpret_cast<const unsigned char*>(lineText_.data()), line.size(), mapped);
+    mapRange_ = &mapRange;
+    mapBase_ = from;
+    mapEnd_ = from;
+    currentRange_ = &range;
+    cursor_ = {nullptr, 0, &range};
+    lineDone_ = false;
+    MapFromCursor(kMapAhead);
+    ScanBatch();
+}
+
+void TRuleHighlighter::MapFromCursor(std::int32_t ahead) {
+    const std::int32_t base = mapBase_ + cursor_.Run;
+    const std::int32_t kept = mapEnd_ - base;
+    const std::int32_t end = base + std::min(textSize_ - base, std::max(ahead, kept));
+    // Behind the NUL lie 64 more bytes, which a pass over 64 bytes may read
+    // in one step. The buffer grows by doubling, but never by more than a
+    // megabyte beyond the need.
+    const auto needed = static_cast<std::size_t>(end - base) + 1 + 64;
+    if (mapped_.size() < needed) {
+        std::string grown(std::max(needed, std::min(2 * mapped_.size(), needed + (1U << 20))),
+                          '\0');
+        std::copy_n(mapped_.data() + cursor_.Run, kept, grown.data());
+        mapped_.swap(grown);
+    } else if (kept > 0 && cursor_.Run > 0) {
+        std::copy_n(mapped_.data() + cursor_.Run, kept, mapped_.data());
+    }
+    auto* const mapped = reinterpret_cast<unsigned char*>(mapped_.data());
+    const TByteClassMasks::TMasks masks = mapRange_->MapText(
+        reinterpret_cast<const unsigned char*>(text_) + mapEnd_,
+        static_cast<std::size_t>(end - mapEnd_), mapped + kept, cursor_.Range->TokenClasses());
+    mapBase_ = base;
+    mapEnd_ = end;
+    cursor_.Line = mapped;
+    cursor_.Run = 0;
+    // The classes are those of the newly mapped bytes, which start at the
+    // cursor only when nothing was kept.
+    windowRange_ = kept == 0 ? cursor_.Range : nullptr;
     windowBase_ = 0;
-    windowRange_ = currentRange_;
     windowDelimiters_ = masks.First;
     windowEntryStarts_ = masks.Second;
-    cursor_ = {mapped, 0, currentRange_};
-    lineDone_ = false;
-    ScanBatch();
 }
 
 void TRuleHighlighter::NextLineStep() {
@@ -132,13 +170,46 @@ void TRuleHighlighter::NextLineStep() {
 }
 
 void TRuleHighlighter::ScanBatch() {
-    TScanCursor cursor = cursor_;
+    // Mapped bytes stay well ahead of the scan, so that a batch seldom runs
+    // into their end.
+    if (mapEnd_ < textSize_ && mapEnd_ - (mapBase_ + cursor_.Run) < kMapAhead / 4)
+        MapFromCursor(kMapAhead);
+    // Where the mapped bytes stop short of the line's end, their NUL ends the
+    // last token there as the line's end would. Every token reads its own
+    // bytes and the one behind it, no further, so only that last token may
+    // be cut wrongly: it is scanned again with more bytes mapped.
+    for (;;) {
+        TScanCursor cursor = cursor_;
+        std::size_t count = ScanTokens(cursor);
+        if (mapBase_ + cursor.Run == mapEnd_ && mapEnd_ < textSize_) {
+            if (count == 1) {
+                // A token as long as all that is mapped: twice as much, and
+                // the whole rest of the line for a token of megabytes.
+                const std::int32_t mappedAhead = mapEnd_ - (mapBase_ + cursor_.Run);
+                MapFromCursor(mappedAhead < (1 << 20) ? 2 * mappedAhead : textSize_);
+                continue;
+            }
+            --count;
+            cursor.Run = batch_[count].Begin - mapBase_;
+            cursor.Range = batch_[count - 1].RangeAfter;
+            windowRange_ = nullptr;
+        }
+        lineScanned_ = cursor.Line[cursor.Run] == 0;
+        cursor_ = cursor;
+        batchLast_ = &batch_[count - 1];
+        token_ = batch_.data();
+        currentRange_ = token_->RangeAfter;
+        return;
+    }
+}
+
+std::size_t TRuleHighlighter::ScanTokens(TScanCursor& cursor) {
     const unsigned char* const line = cursor.Line;
     std::size_t count = 0;
     const auto append = [&](std::int32_t end, TTokenAttributes* style) {
         TScannedToken& token = batch_[count++];
-        token.Begin = cursor.Run;
-        token.End = end;
+        token.Begin = mapBase_ + cursor.Run;
+        token.End = mapBase_ + end;
         token.Style = style;
         token.RangeAfter = cursor.Range;
         cursor.Run = end;
@@ -170,7 +241,7 @@ void TRuleHighlighter::ScanBatch() {
         }
         if ((windowEntryStarts_ & current) != 0) {
             // Past the last token; only an empty line has a token at its NUL.
-            if (line[cursor.Run] == 0 && cursor.Run != 0)
+            if (line[cursor.Run] == 0 && mapBase_ + cursor.Run != 0)
                 break;
             TScanCursor entryCursor = cursor;
             TRuleSymbol* const symbol = ScanOneToken(entryCursor);
@@ -189,12 +260,8 @@ void TRuleHighlighter::ScanBatch() {
             windowRange_ = nullptr;
         }
     }
-    lineScanned_ = line[cursor.Run] == 0;
     assert(count > 0);
-    cursor_ = cursor;
-    batchLast_ = &batch_[count - 1];
-    token_ = batch_.data();
-    currentRange_ = token_->RangeAfter;
+    return count;
 }
 
 TRuleSymbol* TRuleHighlighter::ScanOneToken(TScanCursor& cursor) {

@@ -67,8 +67,7 @@ public:
     void ResetRangeState() override { currentRange_ = rootRange_.get(); }
 
     std::string_view TokenText() const override {
-        return {lineText_.data() + token_->Begin,
-                static_cast<std::size_t>(token_->End - token_->Begin)};
+        return {text_ + token_->Begin, static_cast<std::size_t>(token_->End - token_->Begin)};
     }
     /// The style of the current token; none only before the first line or for a
     /// keyword group made without a style record.
@@ -94,6 +93,10 @@ public:
     }
     /// `line` holds no NUL: the editor breaks lines there.
     void StartLine(std::string_view line, std::int32_t lineIndex) override;
+    /// Maps and scans only from `point` on, as far as the caller takes
+    /// tokens; the case map stays that of `lineStart`.
+    void StartLineAt(std::string_view line, std::int32_t lineIndex, TRangeState lineStart,
+                     TScanPoint point) override;
 
     std::int32_t LineIndex() const { return lineIndex_; }
 
@@ -121,8 +124,22 @@ private:
     /// long the line.
     static constexpr std::size_t kTokenBatch = 128;
 
+    /// Bytes mapped ahead of the scan at a time: a long line is mapped only
+    /// as far as its tokens are taken, and costs no copy of its own.
+    static constexpr std::int32_t kMapAhead = 64 * 1024;
+
+    /// Begins the line `line` at byte `from` in `range`; `mapRange` is the
+    /// range whose case map holds for the line.
+    void BeginLine(std::string_view line, std::int32_t lineIndex, const TRuleRange& mapRange,
+                   std::int32_t from, const TRuleRange& range);
     /// Scans the next batch of the line and shows its first token.
     void ScanBatch();
+    /// Cuts tokens into the batch from `cursor` on until it is nearly full or
+    /// the mapped bytes end; returns how many.
+    std::size_t ScanTokens(TScanCursor& cursor);
+    /// Moves the mapped stretch to begin at the cursor and to reach at least
+    /// `ahead` bytes behind it, or to the line's end.
+    void MapFromCursor(std::int32_t ahead);
     /// After the batch's last token: the next batch, or the end-of-line step.
     void NextLineStep();
 
@@ -130,17 +147,26 @@ private:
     const TRuleRange* currentRange_;
     TInfo info_;
 
-    // The line being scanned. Both buffers keep their capacity from line to
-    // line, so that scanning allocates only for a line longer than any before.
-    std::string lineText_;
-    std::string mappedLine_;
+    // The line being scanned: the caller's text, which the tokens refer into.
+    const char* text_ = nullptr;
+    std::int32_t textSize_ = 0;
     std::int32_t lineIndex_ = 0;
     bool lineDone_ = false;
+    // The mapped stretch of the line, bytes `mapBase_` to before `mapEnd_`
+    // through the case map of `mapRange_`, then a NUL and 64 bytes of room.
+    // The buffer keeps its capacity from line to line, so that scanning
+    // allocates only for a stretch longer than any before.
+    std::string mapped_;
+    std::int32_t mapBase_ = 0;
+    std::int32_t mapEnd_ = 0;
+    const TRuleRange* mapRange_ = nullptr;
 
-    // The scan ahead of the current token.
+    // The scan ahead of the current token; its run counts from `mapBase_`,
+    // the tokens' positions from the line's start.
     TScanCursor cursor_{};
     bool lineScanned_ = false; ///< the batch holds the line's last token
-    // Delimiters and entry starts of the 64 mapped bytes from `windowBase_`,
+    // Delimiters and entry starts of the 64 mapped bytes from `windowBase_`
+    // (counted as the cursor's run),
     // by the classes of `windowRange_` (none: no window).
     const TRuleRange* windowRange_ = nullptr;
     std::int32_t windowBase_ = 0;

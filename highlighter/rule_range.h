@@ -83,13 +83,14 @@ public:
     // ---- Case maps ----
     unsigned char CharMap(unsigned char c) const { return upperCaseMap_ ? AsciiUpper(c) : c; }
     std::string TextMap(std::string_view text) const;
-    /// Starts scanning a line in this range: writes the `size` bytes at `text`
-    /// and a NUL through `CharMap` to `out` and returns the classes of the
-    /// first 64 bytes of `out` (see `TokenClasses`). Both have 64 bytes of
+    /// Maps `size` bytes of a line that started in this range: writes them
+    /// through `CharMap`, and a NUL behind them, to `out`, and returns the
+    /// classes (see `TokenClasses`) by `classes` of the first 64 bytes of
+    /// `out`. Reads no byte of `text` behind the `size`; `out` has 64 bytes of
     /// room behind the NUL.
-    TByteClassMasks::TMasks MapLine(const unsigned char* text, std::size_t size,
-                                    unsigned char* out) const {
-        return tokenClasses_.MapAndClassify(text, size, upperCaseMap_, out);
+    TByteClassMasks::TMasks MapText(const unsigned char* text, std::size_t size, unsigned char* out,
+                                    const TByteClassMasks& classes) const {
+        return classes.MapAndClassify(text, size, upperCaseMap_, out);
     }
 
     // ---- Symbols ----

@@ -102,10 +102,10 @@ bool TSymbols::CutsWholeWords(const TCharSet& delimiters, const TRuleSymbol* clo
 template <class Entry>
 bool TAbstractSymbol::MatchOnScanner(const Entry& entry, TRuleHighlighter& scanner,
                                      TRuleSymbol*& symbol) {
-    TScanCursor cursor{reinterpret_cast<const unsigned char*>(scanner.mappedLine_.data()),
-                       scanner.token_->End, scanner.currentRange_};
+    TScanCursor cursor{reinterpret_cast<const unsigned char*>(scanner.mapped_.data()),
+                       scanner.token_->End - scanner.mapBase_, scanner.currentRange_};
     const bool matched = entry.Match(cursor, symbol);
-    scanner.token_->End = cursor.Run;
+    scanner.token_->End = scanner.mapBase_ + cursor.Run;
     return matched;
 }
 

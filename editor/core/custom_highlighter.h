@@ -1,6 +1,7 @@
 #pragma once
 
 #include "char_set.h"
+#include "scan_point.h"
 #include "token_attributes.h"
 
 #include <algorithm>
@@ -10,10 +11,6 @@
 #include <vector>
 
 namespace quorvel {
-
-/// The state an editor stores per line and hands back to the highlighter. It
-/// is opaque to the editor and compared by identity only.
-using TRangeState = const void*;
 
 /// Told when a highlighter's rules or enabled flag change: re-measure and
 /// repaint, but do not rescan the stored line states.
@@ -73,8 +70,27 @@ public:
     virtual bool LinesEndInResetState() const { return false; }
 
     virtual void NextToken() = 0;
-    /// Begins `line`; the highlighter keeps its own copy of the text.
+    /// Begins `line` in the current state. The highlighter keeps no copy of
+    /// the text: `line` stays alive and unchanged until the line is done or
+    /// another line begins, and token texts refer into it.
     virtual void StartLine(std::string_view line, std::int32_t lineIndex) = 0;
+    /// Begins `line`, which starts in `lineStart`, at `point`: a boundary
+    /// that a scan of the same text from `lineStart` passed, or at least its
+    /// bytes up to and including `point.byte`. The tokens from there on are
+    /// those of that scan. This one scans from the line's start and skips the
+    /// tokens before the point; a highlighter that can start in mid-line does
+    /// better. Same contract for `line` as `StartLine`.
+    virtual void StartLineAt(std::string_view line, std::int32_t lineIndex, TRangeState lineStart,
+                             TScanPoint point) {
+        SetRangeState(lineStart);
+        StartLine(line, lineIndex);
+        while (!AtLineEnd() && TokenStart() < point.byte)
+            NextToken();
+    }
+    /// The point behind the current token, where a later scan can go on.
+    TScanPoint PointAfterToken() const {
+        return {TokenStart() + static_cast<std::int32_t>(TokenText().size()), GetRangeState()};
+    }
 
     /// Runs the current line to its end, end-of-line step included.
     void ScanToLineEnd() {

@@ -6,6 +6,7 @@
 
 #include "highlighter/byte_class_masks.h"
 #include "tests/support/entry_scan.h"
+#include "tests/support/random_rules.h"
 #include "tests/support/rule_builder.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 namespace quorvel {
 namespace {
 
+using testing::TRandomRules;
 using testing::TRuleBuilder;
 
 TEST(ByteClassMasks, VectorAndPortablePathsAgreeWithTheSets) {
@@ -84,73 +86,6 @@ TEST(ByteClassMasks, StartingALineMapsUpToTheNulAndClassifiesTheMappedBytes) {
         }
     }
 }
-
-/// Random rules over a small alphabet, so that keywords, opening and closing
-/// texts and delimiters meet often in random lines.
-class TRandomRules {
-public:
-    explicit TRandomRules(unsigned seed) : random_(seed) {
-        Fill(rules_.Root(), 0);
-        rules_.highlighter.PrepareRules();
-    }
-
-    TRuleBuilder& Rules() { return rules_; }
-
-    std::string Line() {
-        std::string line;
-        const std::size_t length = random_() % 4 == 0 ? random_() % 300 : random_() % 40;
-        while (line.size() < length) {
-            // Long runs of one letter make words that span whole windows.
-            if (random_() % 16 == 0)
-                line.append(random_() % 150, 'k');
-            else
-                line += kAlphabet[random_() % kAlphabet.size()];
-        }
-        return line;
-    }
-
-private:
-    static constexpr std::string_view kAlphabet = "abkK01 ,;.#x\t(";
-
-    std::string Word(std::size_t maxLength) {
-        std::string word;
-        const std::size_t length = 1 + random_() % maxLength;
-        while (word.size() < length)
-            word += kAlphabet[random_() % kAlphabet.size()];
-        return word;
-    }
-
-    void Fill(TRuleRange& range, int depth) {
-        range.SetCaseSensitive(random_() % 2 == 0);
-        range.DelimiterChars = TCharSet{};
-        for (const char c : kAlphabet)
-            if (random_() % 2 == 0)
-                range.DelimiterChars.Include(static_cast<unsigned char>(c));
-        // Built piece by piece: GCC 12 warns wrongly on chained concatenation.
-        std::string label = "g";
-        label += std::to_string(depth);
-        label += '_';
-        label += std::to_string(random_());
-        TKeywordGroup& group = rules_.Group(range, label, {});
-        for (std::size_t i = random_() % 6; i > 0; --i)
-            group.W.push_back(Word(random_() % 4 == 0 ? 12 : 4));
-        if (depth == 2)
-            return;
-        for (std::size_t i = random_() % 3; i > 0; --i) {
-            std::string name = label;
-            name += 's';
-            name += std::to_string(i);
-            TRuleRange& sub = rules_.Sub(range, name, Word(2), random_() % 2 == 0 ? Word(2) : "");
-            sub.SetAnyTerm(random_() % 2 == 0);
-            sub.CloseOnTerm = random_() % 3 == 0;
-            sub.CloseOnEol = random_() % 2 == 0;
-            Fill(sub, depth + 1);
-        }
-    }
-
-    std::mt19937 random_;
-    TRuleBuilder rules_;
-};
 
 TEST(FastLineScan, CutsTheSameTokensAsTheEntriesOneAtATime) {
     for (unsigned seed = 1; seed <= 150; ++seed) {
