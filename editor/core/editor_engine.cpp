@@ -117,7 +117,7 @@ void TEditorEngine::SetHighlighter(TCustomHighlighter* highlighter) {
 std::optional<TTokenAtPos> TEditorEngine::StyleAt(TTextPos pos) const {
     if (!Highlighter() || !StateKnown(pos.line))
         return std::nullopt;
-    return TokenAt(Document(), *Highlighter(), pos);
+    return TokenAt(Document(), *Highlighter(), pos, &buffer_.ScanPoints());
 }
 
 void TEditorEngine::ScanStates(std::chrono::nanoseconds budget) {

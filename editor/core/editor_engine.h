@@ -104,6 +104,8 @@ public:
     /// The token under `pos`, or none without highlighter, past the line's
     /// end or on a line whose start state is not known yet.
     std::optional<TTokenAtPos> StyleAt(TTextPos pos) const;
+    /// Where scans of long lines go on from; kept while they are scanned.
+    TScanPoints& ScanPoints() const { return buffer_.ScanPoints(); }
 
     // The start states of a loaded file's lines are known at once for the
     // first screen; the rest are scanned in slices between other work, while

@@ -1,5 +1,7 @@
 #include "line_scan.h"
 
+#include "resumed_scan.h"
+
 #include <algorithm>
 
 namespace quorvel {
@@ -29,28 +31,26 @@ std::int32_t BeginScanOfAllLines(TDocument& document, TCustomHighlighter& highli
 }
 
 std::int32_t ScanOnFrom(TDocument& document, TCustomHighlighter& highlighter,
-                        std::int32_t unknownFrom, std::int32_t lines) {
+                        std::int32_t unknownFrom, std::int32_t lines, TScanPoints* points) {
     const std::int32_t end = unknownFrom + std::min(lines, document.Count() - unknownFrom);
     if (unknownFrom >= end)
         return unknownFrom;
     highlighter.SetRangeState(document.State(unknownFrom - 1));
     for (std::int32_t k = unknownFrom; k < end; ++k) {
-        highlighter.StartLine(document.Line(k - 1), k - 1);
-        highlighter.ScanToLineEnd();
+        ScanLineToEnd(highlighter, points, k - 1, document.Version(), document.Line(k - 1));
         document.SetState(k, highlighter.GetRangeState());
     }
     return end;
 }
 
 TLineRange RescanLines(TDocument& document, TCustomHighlighter& highlighter, std::int32_t first,
-                       std::int32_t last, std::int32_t* unknownFrom) {
+                       std::int32_t last, std::int32_t* unknownFrom, TScanPoints* points) {
     TLineRange changed;
     const std::int32_t lastLine = document.Count() - 1;
     // The last line's scan decides no stored state.
     if (first >= lastLine)
         return changed;
-    highlighter.StartLine(document.Line(first), first);
-    highlighter.ScanToLineEnd();
+    ScanLineToEnd(highlighter, points, first, document.Version(), document.Line(first));
     for (std::int32_t k = first + 1; k <= lastLine; ++k) {
         const TRangeState state = highlighter.GetRangeState();
         if (unknownFrom != nullptr && k >= *unknownFrom) {
@@ -71,42 +71,67 @@ TLineRange RescanLines(TDocument& document, TCustomHighlighter& highlighter, std
                 changed.first = k;
             changed.last = k;
         }
-        highlighter.StartLine(document.Line(k), k);
-        highlighter.ScanToLineEnd();
+        ScanLineToEnd(highlighter, points, k, document.Version(), document.Line(k));
     }
     return changed;
 }
 
+namespace {
+
+/// Where every line starts in the reset state: the changed lines that do
+/// not hold it yet, new ones, take it.
+TLineRange ResetNewLines(TDocument& document, TCustomHighlighter& highlighter, std::int32_t first,
+                         std::int32_t last) {
+    highlighter.ResetRangeState();
+    const TRangeState reset = highlighter.GetRangeState();
+    TLineRange changed;
+    for (std::int32_t k = std::max(first, 0); k <= std::min(last, document.Count() - 1); ++k) {
+        if (document.State(k) == reset)
+            continue;
+        document.SetState(k, reset);
+        changed.first = changed.Empty() ? k : changed.first;
+        changed.last = k;
+    }
+    return changed;
+}
+
+} // namespace
+
 TLineRange UpdateStates(TDocument& document, TCustomHighlighter& highlighter, std::int32_t first,
-                        std::int32_t last, bool lineCountChanged, std::int32_t* unknownFrom) {
+                        std::int32_t last, bool lineCountChanged, std::int32_t* unknownFrom,
+                        TScanPoints* points) {
     if (document.Count() == 0)
         return {};
+    if (highlighter.LinesEndInResetState())
+        return ResetNewLines(document, highlighter, first, last);
     if (!lineCountChanged) {
         highlighter.SetRangeState(document.State(first));
-        return RescanLines(document, highlighter, first, last, unknownFrom);
+        return RescanLines(document, highlighter, first, last, unknownFrom, points);
     }
     if (first == 0) {
         highlighter.ResetRangeState();
         const bool firstChanged = document.State(0) != highlighter.GetRangeState();
         document.SetState(0, highlighter.GetRangeState());
-        TLineRange changed = RescanLines(document, highlighter, 0, last, unknownFrom);
+        TLineRange changed = RescanLines(document, highlighter, 0, last, unknownFrom, points);
         if (firstChanged)
             changed = {0, changed.Empty() ? 0 : changed.last};
         return changed;
     }
     const std::int32_t from = first > document.Count() ? document.Count() - 1 : first - 1;
     highlighter.SetRangeState(document.State(from));
-    return RescanLines(document, highlighter, from, last, unknownFrom);
+    return RescanLines(document, highlighter, from, last, unknownFrom, points);
 }
 
 std::optional<TTokenAtPos> TokenAt(const TDocument& document, TCustomHighlighter& highlighter,
-                                   TTextPos pos) {
+                                   TTextPos pos, TScanPoints* points) {
     if (pos.line < 0 || pos.line >= document.Count() || pos.column < 0)
         return std::nullopt;
     const std::string_view line = document.Line(pos.line);
-    highlighter.SetRangeState(document.State(pos.line));
-    highlighter.StartLine(line, pos.line + 1);
+    TScanPoints::TRecorder recorder = StartLineFor(
+        highlighter, points, {pos.line, document.Version(), line, document.State(pos.line)},
+        pos.column, pos.line + 1);
     while (!highlighter.AtLineEnd()) {
+        recorder.Passed(highlighter.PointAfterToken());
         const std::int32_t start = highlighter.TokenStart();
         const std::string_view text = highlighter.TokenText();
         if (pos.column >= start && pos.column < start + static_cast<std::int32_t>(text.size()))

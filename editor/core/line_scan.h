@@ -2,6 +2,7 @@
 
 #include "custom_highlighter.h"
 #include "document.h"
+#include "scan_points.h"
 #include "text_pos.h"
 
 #include <cstdint>
@@ -29,8 +30,10 @@ std::int32_t BeginScanOfAllLines(TDocument& document, TCustomHighlighter& highli
 /// Goes on with a scan begun by `BeginScanOfAllLines`: scans from line
 /// `unknownFrom` - 1 (whose state is known) until `lines` more start states
 /// are stored or the document ends. Returns the first line still unknown.
+/// Long lines keep their points in `points`.
 std::int32_t ScanOnFrom(TDocument& document, TCustomHighlighter& highlighter,
-                        std::int32_t unknownFrom, std::int32_t lines);
+                        std::int32_t unknownFrom, std::int32_t lines,
+                        TScanPoints* points = nullptr);
 
 /// Rescans after lines `first` to `last` changed in place (text edited, or
 /// new lines that hold `UnscannedState`): each of them is scanned, and the
@@ -39,16 +42,20 @@ std::int32_t ScanOnFrom(TDocument& document, TCustomHighlighter& highlighter,
 /// whose stored state changed. With `unknownFrom`, the first line whose stored
 /// state is not known yet while a scan of all lines is unfinished, the rescan
 /// does not run into those lines: it stores the state of that line and moves
-/// `unknownFrom` on by one.
+/// `unknownFrom` on by one. Long lines are scanned from their points in
+/// `points`, and a changed one only up to where it meets its scan from
+/// before the change.
 TLineRange RescanLines(TDocument& document, TCustomHighlighter& highlighter, std::int32_t first,
-                       std::int32_t last, std::int32_t* unknownFrom = nullptr);
+                       std::int32_t last, std::int32_t* unknownFrom = nullptr,
+                       TScanPoints* points = nullptr);
 
 /// Brings the stored states up to date after lines `first` to `last` changed
 /// (`last` < `first` when lines were only deleted at `first`). Returns the
-/// lines whose stored state changed.
+/// lines whose stored state changed. Where every line ends in the reset
+/// state whatever its text, nothing is scanned: new lines take that state.
 TLineRange UpdateStates(TDocument& document, TCustomHighlighter& highlighter, std::int32_t first,
                         std::int32_t last, bool lineCountChanged,
-                        std::int32_t* unknownFrom = nullptr);
+                        std::int32_t* unknownFrom = nullptr, TScanPoints* points = nullptr);
 
 /// The token under a place, as the highlighter reports it.
 struct TTokenAtPos {
@@ -58,8 +65,9 @@ struct TTokenAtPos {
     std::string text;
 };
 
-/// The token that covers `pos` (none past the end of the line or of the document).
+/// The token that covers `pos` (none past the end of the line or of the
+/// document); a long line is scanned from its nearest point in `points`.
 std::optional<TTokenAtPos> TokenAt(const TDocument& document, TCustomHighlighter& highlighter,
-                                   TTextPos pos);
+                                   TTextPos pos, TScanPoints* points = nullptr);
 
 } // namespace quorvel

@@ -114,7 +114,8 @@ void TTextBuffer::Load(const std::string& path, std::int32_t linesToScan) {
     if (highlighter_) {
         // The first screen at once; the rest in slices, so the window answers.
         unknownFrom_ = BeginScanOfAllLines(document_, *highlighter_);
-        unknownFrom_ = ScanOnFrom(document_, *highlighter_, unknownFrom_, linesToScan);
+        unknownFrom_ =
+            ScanOnFrom(document_, *highlighter_, unknownFrom_, linesToScan, &scanPoints_);
     }
 }
 
@@ -148,6 +149,8 @@ TTextPos TTextBuffer::ApplyReplace(TTextPos from, TTextPos to, std::string_view 
         document_.ReplaceInLine(from.line, static_cast<std::size_t>(from.column),
                                 static_cast<std::size_t>(to.column), text);
         displayColumns_.LineEdited(from.line, from.column, document_.Version());
+        scanPoints_.LineEdited(from.line, from.column, to.column - from.column,
+                               static_cast<std::int32_t>(text.size()), document_.Version());
         const TTextPos end{from.line, from.column + static_cast<std::int32_t>(text.size())};
         NoteChangedLines(from.line, from.line, countChanged);
         RescanAfterChange(from.line, from.line, from.line, countChanged, allKnown);
@@ -358,6 +361,7 @@ void TTextBuffer::SetHighlighter(TCustomHighlighter* highlighter) {
     if (highlighter_)
         highlighter_->RemoveObserver(highlighterLink_.get());
     highlighter_ = highlighter;
+    scanPoints_.Clear();
     if (highlighter_) {
         highlighter_->AddObserver(highlighterLink_.get());
         ScanAllLines(document_, *highlighter_);
@@ -368,6 +372,7 @@ void TTextBuffer::SetHighlighter(TCustomHighlighter* highlighter) {
 }
 
 void TTextBuffer::HighlighterChanged() {
+    scanPoints_.Clear();
     pending_.highlighterChanged = true;
     pending_.AddLines(0, LastLine());
     if (OnHighlighterChanged)
@@ -394,7 +399,7 @@ void TTextBuffer::ScanStateLines(std::int32_t lines) {
     if (unknownFrom_ == 0)
         unknownFrom_ = BeginScanOfAllLines(document_, *highlighter_);
     const std::int32_t first = unknownFrom_;
-    unknownFrom_ = ScanOnFrom(document_, *highlighter_, unknownFrom_, lines);
+    unknownFrom_ = ScanOnFrom(document_, *highlighter_, unknownFrom_, lines, &scanPoints_);
     // The line before too: the state its next line starts in colours its end
     // where it is painted only in part.
     pending_.AddLines(first - 1, unknownFrom_ - 1);
@@ -413,7 +418,8 @@ void TTextBuffer::RescanAfterChange(std::int32_t first, std::int32_t oldLast, st
         pending_.AddLines(changed.first, changed.last);
     };
     if (allKnown) {
-        noteStates(UpdateStates(document_, *highlighter_, first, newLast, countChanged));
+        noteStates(UpdateStates(document_, *highlighter_, first, newLast, countChanged, nullptr,
+                                &scanPoints_));
         unknownFrom_ = document_.Count();
         return;
     }
@@ -424,7 +430,8 @@ void TTextBuffer::RescanAfterChange(std::int32_t first, std::int32_t oldLast, st
         unknownFrom_ += newLast - oldLast;
     else
         unknownFrom_ = newLast + 1;
-    noteStates(UpdateStates(document_, *highlighter_, first, newLast, countChanged, &unknownFrom_));
+    noteStates(UpdateStates(document_, *highlighter_, first, newLast, countChanged, &unknownFrom_,
+                            &scanPoints_));
 }
 
 void TTextBuffer::NoteChangedLines(std::int32_t first, std::int32_t last, bool countChanged) {

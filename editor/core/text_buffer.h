@@ -7,6 +7,7 @@
 #include "document.h"
 #include "line_marks.h"
 #include "line_scan.h"
+#include "scan_points.h"
 #include "text_pieces.h"
 #include "text_pos.h"
 #include "undo_history.h"
@@ -104,6 +105,8 @@ public:
     void ScanStateLines(std::int32_t lines);
     /// Scans on until line `line`'s start state is known.
     void KnowStatesThrough(std::int32_t line);
+    /// Where scans of long lines go on from; kept while they are scanned.
+    TScanPoints& ScanPoints() const { return scanPoints_; }
 
     /// What changed since the last call.
     TBufferChange TakeChange();
@@ -129,6 +132,7 @@ private:
     TDocument document_;
     /// Counted on demand by const queries, so mutable.
     mutable TDisplayColumns displayColumns_;
+    mutable TScanPoints scanPoints_;
     TUndoHistory history_;
     TBookmarks bookmarks_;
     TLineMarks lineMarks_;
