@@ -112,6 +112,14 @@ TEST_F(HighlightingTest, RescanStopsAtTheFirstUnchangedState) {
     }
 }
 
+TEST_F(HighlightingTest, WhereEveryLineEndsInTheResetStateEditsScanNothing) {
+    highlighter.linesEndInResetState = true;
+    Start("a b|\nc\nd");
+    RunCommands(editor, "'x' ecLineBreak 'y' ecLineBreak ecUndo ecDeleteLastChar ecDeleteLine");
+    EXPECT_EQ(highlighter.linesStarted, 0);
+    EXPECT_EQ(StoredStates(editor), FullScan(editor));
+}
+
 TEST_F(HighlightingTest, PastedLinesAreAllScanned) {
     Start("x|\ny");
     // A new line's placeholder state must never stop the rescan early.

@@ -18,6 +18,8 @@ public:
     TTokenAttributes string{"String"};
     TTokenAttributes space{"Space"};
     int linesStarted = 0;
+    /// What `LinesEndInResetState` answers: true only for texts without "{".
+    bool linesEndInResetState = false;
 
     static TRangeState Normal() { return &kNormal; }
     static TRangeState InComment() { return &kComment; }
@@ -32,6 +34,7 @@ public:
     TRangeState GetRangeState() const override { return state_; }
     void SetRangeState(TRangeState state) override { state_ = state; }
     void ResetRangeState() override { state_ = Normal(); }
+    bool LinesEndInResetState() const override { return linesEndInResetState; }
 
     std::string_view TokenText() const override;
     TTokenAttributes* TokenStyle() const override { return style_; }
