@@ -112,6 +112,22 @@ std::vector<TSeenToken> Repaint(TCustomHighlighter& highlighter, TRangeState sta
     return tokens;
 }
 
+/// A scan that goes on from a boundary of the line, with the range in force
+/// there, cuts the tokens that a scan from the line's start cuts from there.
+void CheckResumedScans(TRuleHighlighter& highlighter, const TRuleRange& start,
+                       std::string_view line, std::size_t index) {
+    const std::vector<TCutToken> whole = ScanByLine(highlighter, start, line);
+    // Some boundaries spread over the line: enough to meet every kind.
+    const std::size_t step = whole.size() / 16 + 1;
+    for (std::size_t i = 1; i + 1 < whole.size(); i += step) {
+        const TScanPoint point{whole[i].Begin, whole[i - 1].RangeAfter};
+        if (ScanResumedAt(highlighter, start, line, point) !=
+            std::vector<TCutToken>(whole.begin() + static_cast<std::ptrdiff_t>(i), whole.end()))
+            Fault("a scan from byte " + std::to_string(point.byte) + " of line " +
+                  std::to_string(index) + " cut other tokens");
+    }
+}
+
 /// Scans `text` as the editor does when it attaches the highlighter, checks
 /// every line, paints each line again from its stored state, and returns what
 /// the first scan saw.
@@ -134,6 +150,7 @@ std::vector<TSeenLine> CheckedScan(TRuleHighlighter& highlighter, std::string_vi
         if (ScanByLine(highlighter, start, recorder.Texts()[i]) !=
             ScanByEntries(start, recorder.Texts()[i]))
             Fault("the line scan and the entries cut line " + std::to_string(i) + " apart");
+        CheckResumedScans(highlighter, start, recorder.Texts()[i], i);
     }
     (void)highlighter.WordChars();
     return lines;

@@ -36,12 +36,15 @@ std::string InstructionLine(std::size_t bytes) {
 
 class TLongLineBench {
 public:
-    explicit TLongLineBench(std::size_t bytes) {
+    /// With `lineAfter`, a short line follows the long one, whose end state
+    /// then counts.
+    TLongLineBench(std::size_t bytes, bool lineAfter) {
         highlighter_.SetSyntax(AvrRuleMarkup());
         edit_.resize(696, 436); // the main window's editor area
         edit_.SetHighlighter(&highlighter_);
         const QString path = folder_.filePath(QStringLiteral("line.asm"));
-        std::ofstream(path.toStdString(), std::ios::binary) << InstructionLine(bytes) << "\r\n";
+        std::ofstream(path.toStdString(), std::ios::binary) << InstructionLine(bytes) << "\r\n"
+                                                            << (lineAfter ? "\tnop\r\n" : "");
         peakBeforeLoad_ = bench::PeakResidentBytes();
         edit_.LoadFromFile(path.toStdString());
         edit_.SetReadOnly(false);
@@ -73,7 +76,7 @@ private:
 /// A typed character: the line's bytes move, the line is rescanned and repainted.
 void BM_TypeCharAndPaint(benchmark::State& state) {
     const auto bytes = static_cast<std::size_t>(state.range(0));
-    TLongLineBench bench(bytes);
+    TLongLineBench bench(bytes, state.range(1) != 0);
     for (auto _ : state)
         bench.Key(Qt::Key_X, QStringLiteral("x"));
     // The peak of a whole process says little about a line of 100 bytes.
@@ -83,7 +86,7 @@ void BM_TypeCharAndPaint(benchmark::State& state) {
 
 /// The caret one to the right and back: nothing of the text changes.
 void BM_ArrowKeysAndPaint(benchmark::State& state) {
-    TLongLineBench bench(static_cast<std::size_t>(state.range(0)));
+    TLongLineBench bench(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
     for (auto _ : state) {
         bench.Key(Qt::Key_Right);
         bench.Key(Qt::Key_Left);
@@ -95,12 +98,15 @@ void BM_ArrowKeysAndPaint(benchmark::State& state) {
 void RegisterLongLineBenchmarks() {
     for (const auto& [name, run] : {std::pair{"BM_TypeCharAndPaint", &BM_TypeCharAndPaint},
                                     std::pair{"BM_ArrowKeysAndPaint", &BM_ArrowKeysAndPaint}}) {
-        benchmark::RegisterBenchmark(name, run)->Arg(100)->Unit(benchmark::kMillisecond);
+        // Second argument: whether a line follows the long one.
+        benchmark::RegisterBenchmark(name, run)->Args({100, 0})->Args({100, 1})->Unit(
+            benchmark::kMillisecond);
         // A fixed count, so that the line is loaded once and the peak is its own.
-        benchmark::RegisterBenchmark(name, run)
-            ->Arg(50'000'000)
-            ->Iterations(5)
-            ->Unit(benchmark::kMillisecond);
+        for (const std::int64_t lineAfter : {0, 1})
+            benchmark::RegisterBenchmark(name, run)
+                ->Args({50'000'000, lineAfter})
+                ->Iterations(5)
+                ->Unit(benchmark::kMillisecond);
     }
 }
 

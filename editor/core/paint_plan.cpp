@@ -71,19 +71,77 @@ void TPaintPlanner::PlanColumns(std::string_view line, std::int32_t index, TRang
     while (!highlighter_->AtLineEnd()) {
         const auto length = static_cast<std::int32_t>(highlighter_->TokenText().size());
         const std::int32_t start = highlighter_->TokenStart();
-        if (length > 0 && start < last && start + length > first) {
-            // A none background asks for the fill of the range that the token
-            // left the scanner in, so it is resolved right after the token.
-            const TColor fill = FillColour();
-            const TTokenAttributes* style = highlighter_->TokenStyle();
-            addRun(style ? TPaintRun{start, length, Resolved(style->Foreground(), colours_.text),
-                                     Resolved(style->Background(), fill), style->Style()}
-                         : TPaintRun{start, length, colours_.text, fill, TFontStyles{}});
-        }
+        if (length > 0 && start < last && start + length > first)
+            addRun(TokenRun(start, start + length));
         highlighter_->NextToken();
     }
     plan.endFill = FillColour();
     keepColumns();
+}
+
+TPaintRun TPaintPlanner::TokenRun(std::int32_t start, std::int32_t stop) const {
+    // A none background asks for the fill of the range that the token left
+    // the scanner in, so it is resolved right after the token.
+    const TColor fill = FillColour();
+    const TTokenAttributes* style = highlighter_->TokenStyle();
+    return style ? TPaintRun{start, stop - start, Resolved(style->Foreground(), colours_.text),
+                             Resolved(style->Background(), fill), style->Style()}
+                 : TPaintRun{start, stop - start, colours_.text, fill, TFontStyles{}};
+}
+
+void TPaintPlanner::PlanColumnsFrom(const TScanPoints::TLine& line, TScanPoint from,
+                                    std::int32_t fromColumn, const TPlanColumns& columns,
+                                    TScanPoints& points, TLinePaint& plan) const {
+    plan.runs.clear();
+    plan.text.clear();
+    plan.textStart = fromColumn;
+    // The shown text grows from the point on, as far as the tokens reach.
+    const std::string_view text = line.text;
+    std::int32_t byte = from.byte;
+    std::int32_t column = fromColumn;
+    const auto columnAt = [&](std::int32_t to) {
+        for (; byte < to; ++byte) {
+            const char ch = text[static_cast<std::size_t>(byte)];
+            const std::int32_t next = NextColumn(column, ch, tabWidth_);
+            plan.text.append(static_cast<std::size_t>(next - column), ch == '\t' ? ' ' : ch);
+            column = next;
+        }
+        return column;
+    };
+    const auto textEnd = static_cast<std::int32_t>(text.size());
+    if (!highlighter_) {
+        while (byte < textEnd && column < columns.last)
+            columnAt(byte + 1);
+        plan.runs.push_back(
+            {fromColumn, column - fromColumn, colours_.text, colours_.background, TFontStyles{}});
+        plan.endFill = colours_.background;
+    } else {
+        highlighter_->StartLineAt(text, line.index, line.start, from);
+        TScanPoints::TRecorder recorder = points.Recorder(line);
+        for (; !highlighter_->AtLineEnd(); highlighter_->NextToken()) {
+            const TScanPoint after = highlighter_->PointAfterToken();
+            recorder.Passed(after);
+            const std::int32_t start = columnAt(highlighter_->TokenStart());
+            if (start >= columns.last)
+                break;
+            const std::int32_t stop = columnAt(after.byte);
+            if (stop > columns.first && stop > start)
+                plan.runs.push_back(TokenRun(start, stop));
+        }
+        plan.endFill = FillColour();
+    }
+    // Only the columns asked for are kept, as by PlanColumns.
+    const std::int32_t first = std::clamp(columns.first, fromColumn, column);
+    const std::int32_t last = std::clamp(columns.last, first, column);
+    for (TPaintRun& run : plan.runs) {
+        const std::int32_t runFrom = std::max(run.start, first);
+        run.length = std::min(run.start + run.length, last) - runFrom;
+        run.start = runFrom;
+    }
+    std::erase_if(plan.runs, [](const TPaintRun& run) { return run.length <= 0; });
+    plan.text = plan.text.substr(static_cast<std::size_t>(first - fromColumn),
+                                 static_cast<std::size_t>(last - first));
+    plan.textStart = first;
 }
 
 TColor TPaintPlanner::FillColour() const {

@@ -2,6 +2,7 @@
 
 #include "custom_highlighter.h"
 #include "document.h"
+#include "scan_points.h"
 #include "token_attributes.h"
 
 #include <cstdint>
@@ -70,6 +71,15 @@ public:
     void PlanColumns(std::string_view line, std::int32_t index, TRangeState state,
                      const TPlanColumns& columns, TLinePaint& plan) const;
 
+    /// As PlanColumns, for a long line as stored (tabs expanded here), whose
+    /// scan goes on from `from`, a point that `points` gave for the first
+    /// column, where the display column is `fromColumn`. Only the tokens up
+    /// to the last column are scanned, and their points are kept in
+    /// `points`. The fill behind the line is that of the state after the
+    /// last token scanned.
+    void PlanColumnsFrom(const TScanPoints::TLine& line, TScanPoint from, std::int32_t fromColumn,
+                         const TPlanColumns& columns, TScanPoints& points, TLinePaint& plan) const;
+
     /// The fill colour of a range state: that behind a line whose scan ends
     /// in it.
     TColor FillIn(TRangeState state) const;
@@ -85,6 +95,10 @@ public:
     const TPaintColours& Colours() const { return colours_; }
 
 private:
+    /// The run of the highlighter's current token at display columns
+    /// `start` to before `stop`, its colours resolved right after the token.
+    TPaintRun TokenRun(std::int32_t start, std::int32_t stop) const;
+
     TCustomHighlighter* highlighter_; // none when absent or disabled
     TPaintColours colours_;
     std::int32_t tabWidth_;

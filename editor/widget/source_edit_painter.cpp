@@ -153,19 +153,9 @@ void TSourceEditPainter::PaintLineMarks(QPainter& painter, const TEditorEngine& 
 
 namespace {
 
-/// Lines longer than this are planned for the screen's columns only, and a
-/// screen's plan of one is kept. It is also how far behind the last visible
-/// column such a line is still scanned: a token that reaches into the screen
-/// is cut by the highlighter as in the whole line, unless it runs on longer.
-constexpr std::size_t kLongLine = 65536;
-
-/// The part of a long `line` that is scanned for the screen up to `lastColumn`.
-std::string_view ScannedPart(const TEditorEngine& engine, std::int32_t line,
-                             std::int32_t lastColumn) {
-    const std::string_view text = engine.Document().Line(line);
-    const auto visibleEnd = static_cast<std::size_t>(engine.ByteColumn(line, lastColumn));
-    return text.substr(0, std::min(text.size(), visibleEnd + kLongLine));
-}
+/// Lines this long are planned for the screen's columns only, scanned from
+/// their nearest kept point, and a screen's plan of one is kept.
+constexpr std::size_t kLongLine = TScanPoints::kLongLine;
 
 /// Whether `line` can be painted in its colours: its start state is known,
 /// and for a long line scanned in part also the state the next line starts
@@ -173,7 +163,7 @@ std::string_view ScannedPart(const TEditorEngine& engine, std::int32_t line,
 bool ColoursKnown(const TEditorEngine& engine, std::int32_t line) {
     if (!engine.StateKnown(line))
         return false;
-    return engine.Document().Line(line).size() <= kLongLine ||
+    return engine.Document().Line(line).size() < kLongLine ||
            line + 1 >= engine.Document().Count() || engine.StateKnown(line + 1);
 }
 
@@ -189,7 +179,7 @@ const TLinePaint& TSourceEditPainter::PlanOf(const TEditorEngine& engine,
                                              const TViewGeometry& view, std::int32_t line) const {
     const TDocument& document = engine.Document();
     const std::string_view text = document.Line(line);
-    if (text.size() <= kLongLine) {
+    if (text.size() < kLongLine) {
         planner.PlanLine(text, line, document.State(line), plan_);
         return plan_;
     }
@@ -202,13 +192,16 @@ const TLinePaint& TSourceEditPainter::PlanOf(const TEditorEngine& engine,
     const TKeptPlanKey key{line,         document.Version(), columns.first,
                            columns.last, highlighter,        enabled};
     if (!keptPlan_ || keptPlan_->first != key) {
-        const std::string_view part = ScannedPart(engine, line, columns.last);
+        const TScanPoints::TLine scanned{line, document.Version(), text, document.State(line)};
+        const TScanPoint from =
+            engine.ScanPoints().Before(scanned, engine.ByteColumn(line, columns.first));
         TLinePaint plan;
-        planner.PlanColumns(part, line, document.State(line), columns, plan);
-        // Scanned in part, the line ends far off screen: the fill behind its
-        // end shows only in the margin, and is that of the state the next
+        planner.PlanColumnsFrom(scanned, from, engine.DisplayColumn(line, from.byte), columns,
+                                engine.ScanPoints(), plan);
+        // Scanned in part, the line's end may lie far off screen: the fill
+        // behind it shows in the margin too, and is that of the state the next
         // line starts in. The last line keeps the fill after its scanned part.
-        if (part.size() < text.size() && line + 1 < document.Count())
+        if (line + 1 < document.Count())
             plan.endFill = planner.FillIn(document.State(line + 1));
         keptPlan_.emplace(key, std::move(plan));
     }

@@ -1,5 +1,6 @@
 // How lines are planned for painting: the colours every painter uses.
 #include "editor/core/paint_plan.h"
+#include "editor/core/tab_columns.h"
 #include "tests/support/stub_highlighter.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,21 @@ TEST_F(PaintPlanTest, EmptyTokensAreNotPlanned) {
     EXPECT_TRUE(Plan("").runs.empty());
 }
 
+/// The runs of `whole` cut to `columns`, with their texts.
+std::vector<TRunText> RunsIn(const TLinePaint& whole, const TPlanColumns& columns) {
+    std::vector<TRunText> runs;
+    const std::int32_t last = std::min<std::int32_t>(columns.last, whole.End());
+    for (const TPaintRun& run : whole.runs) {
+        const std::int32_t from = std::max(run.start, columns.first);
+        const std::int32_t to = std::min(run.start + run.length, last);
+        if (from < to)
+            runs.push_back({whole.text.substr(static_cast<std::size_t>(from),
+                                              static_cast<std::size_t>(to - from)),
+                            run.foreground, run.background, run.styles.Bits()});
+    }
+    return runs;
+}
+
 TEST_F(PaintPlanTest, APlanOfSomeColumnsIsTheWholePlanCutToThem) {
     // Runs cut at the columns' edges keep their colours; the text kept is that
     // of the columns, from where they start; the fill is that of the line.
@@ -107,22 +123,66 @@ TEST_F(PaintPlanTest, APlanOfSomeColumnsIsTheWholePlanCutToThem) {
         planner.PlanLine(line, 0, TStubHighlighter::Normal(), whole);
         for (const TPlanColumns columns :
              {TPlanColumns{0, 3}, TPlanColumns{1, 7}, TPlanColumns{5, 100}, TPlanColumns{40, 50}}) {
-            std::vector<TRunText> expected;
+            const std::vector<TRunText> expected = RunsIn(whole, columns);
             const std::int32_t last = std::min<std::int32_t>(columns.last, whole.End());
-            for (const TPaintRun& run : whole.runs) {
-                const std::int32_t from = std::max(run.start, columns.first);
-                const std::int32_t to = std::min(run.start + run.length, last);
-                if (from < to)
-                    expected.push_back({whole.text.substr(static_cast<std::size_t>(from),
-                                                          static_cast<std::size_t>(to - from)),
-                                        run.foreground, run.background, run.styles.Bits()});
-            }
             TLinePaint part;
             planner.PlanColumns(line, 0, TStubHighlighter::Normal(), columns, part);
             EXPECT_EQ(Runs(part), expected) << columns.first;
             EXPECT_EQ(part.endFill, whole.endFill);
             EXPECT_EQ(part.End(), std::min(last, whole.End()));
         }
+    }
+}
+
+// A long line is planned from the kept point nearest before the columns, as
+// far as they reach: the same runs and text as a plan of the whole line.
+TEST_F(PaintPlanTest, ALongLinePlannedFromAKeptPointIsTheWholePlanCutToTheColumns) {
+    std::string line;
+    while (line.size() < 200'000)
+        line += "ab \"s x\" cd {e} ";
+    const TScanPoints::TLine stored{0, 1, line, TStubHighlighter::Normal()};
+    const auto end = static_cast<std::int32_t>(line.size());
+    for (TStubHighlighter* highlighter : {&stub, static_cast<TStubHighlighter*>(nullptr)}) {
+        const TPaintPlanner planner(highlighter, kColours, 4);
+        TLinePaint whole;
+        planner.PlanLine(line, 0, TStubHighlighter::Normal(), whole);
+        TScanPoints points;
+        // The first plans keep points on their way; the later ones start there.
+        for (const TPlanColumns columns :
+             {TPlanColumns{150'000, 150'080}, TPlanColumns{0, 80}, TPlanColumns{65'530, 65'610},
+              TPlanColumns{99'990, 100'070}, TPlanColumns{end - 30, end + 50},
+              TPlanColumns{150'001, 150'081}}) {
+            const TScanPoint from = points.Before(stored, columns.first);
+            TLinePaint part;
+            planner.PlanColumnsFrom(stored, from, from.byte, columns, points, part);
+            EXPECT_EQ(Runs(part), RunsIn(whole, columns)) << columns.first << " from " << from.byte;
+            EXPECT_EQ(part.End(), std::min(columns.last, whole.End())) << columns.first;
+        }
+        if (highlighter != nullptr) {
+            EXPECT_GT(points.Before(stored, 150'000).byte, 130'000);
+        }
+    }
+}
+
+// Tabs are expanded from the point's display column on.
+TEST_F(PaintPlanTest, ALongLinePlannedFromAKeptPointExpandsItsTabs) {
+    std::string line;
+    while (line.size() < 100'000)
+        line += "a\tbc\t\td ";
+    const TPaintPlanner planner(nullptr, kColours, 4);
+    const std::string shown = ExpandTabs(line, 4);
+    const TScanPoints::TLine stored{0, 1, line, nullptr};
+    TScanPoints points;
+    for (const std::int32_t first : {0, 7, 70'001}) {
+        // The byte under a column and the column it starts at.
+        std::int32_t byte = 0;
+        std::int32_t column = 0;
+        while (NextColumn(column, line[static_cast<std::size_t>(byte)], 4) <= first)
+            column = NextColumn(column, line[static_cast<std::size_t>(byte++)], 4);
+        TLinePaint part;
+        planner.PlanColumnsFrom(stored, {byte, nullptr}, column, {first, first + 60}, points, part);
+        EXPECT_EQ(part.textStart, first);
+        EXPECT_EQ(part.text, shown.substr(static_cast<std::size_t>(first), 60)) << first;
     }
 }
 

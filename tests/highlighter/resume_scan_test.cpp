@@ -18,23 +18,6 @@ namespace {
 using testing::TRandomRules;
 using testing::TRuleBuilder;
 
-/// The tokens from `point` on as the editor takes them; the last element as
-/// in `ScanByLine`.
-std::vector<TCutToken> ScanFrom(TRuleHighlighter& highlighter, const TRuleRange& start,
-                                std::string_view line, TScanPoint point) {
-    highlighter.StartLineAt(line, 0, &start, point);
-    std::vector<TCutToken> tokens;
-    while (!highlighter.AtLineEnd()) {
-        const auto begin = highlighter.TokenStart();
-        const auto end = begin + static_cast<std::int32_t>(highlighter.TokenText().size());
-        tokens.push_back({begin, end, highlighter.TokenStyle(), highlighter.GetRangeState()});
-        highlighter.NextToken();
-    }
-    const auto end = static_cast<std::int32_t>(line.size());
-    tokens.push_back({end, end, nullptr, highlighter.GetRangeState()});
-    return tokens;
-}
-
 TEST(ResumedScan, LongLinesAndResumedScansCutTheTokensOfTheWholeLine) {
     for (unsigned seed = 1; seed <= 12; ++seed) {
         TRandomRules random(seed);
@@ -60,7 +43,7 @@ TEST(ResumedScan, LongLinesAndResumedScansCutTheTokensOfTheWholeLine) {
                 const TScanPoint point{whole[i].Begin, whole[i - 1].RangeAfter};
                 const std::vector<TCutToken> rest(whole.begin() + static_cast<std::ptrdiff_t>(i),
                                                   whole.end());
-                ASSERT_EQ(ScanFrom(highlighter, *start, line, point), rest)
+                ASSERT_EQ(ScanResumedAt(highlighter, *start, line, point), rest)
                     << "seed " << seed << ", range " << start->Name << ", from " << point.byte;
             }
         }
@@ -80,7 +63,7 @@ TEST(ResumedScan, KeepsTheCaseMapOfTheLinesStart) {
     const std::string line = "x (ld ld";
     const std::vector<TCutToken> whole = ScanByLine(rules.highlighter, rules.Root(), line);
     ASSERT_EQ(whole[3].Style, sub.KW().front()->Attri);
-    EXPECT_EQ(ScanFrom(rules.highlighter, rules.Root(), line, {3, &sub}),
+    EXPECT_EQ(ScanResumedAt(rules.highlighter, rules.Root(), line, {3, &sub}),
               std::vector<TCutToken>(whole.begin() + 3, whole.end()));
 }
 
@@ -92,7 +75,7 @@ TEST(ResumedScan, APointThatIsNoBoundaryInsideTheLineStartsItOver) {
     const std::vector<TCutToken> whole = ScanByLine(rules.highlighter, rules.Root(), line);
     for (const TScanPoint point : {TScanPoint{0, &rules.Root()}, TScanPoint{-3, &rules.Root()},
                                    TScanPoint{5, &rules.Root()}, TScanPoint{2, nullptr}})
-        EXPECT_EQ(ScanFrom(rules.highlighter, rules.Root(), line, point), whole) << point.byte;
+        EXPECT_EQ(ScanResumedAt(rules.highlighter, rules.Root(), line, point), whole) << point.byte;
 }
 
 // Token texts are the caller's bytes, not a copy of them.

@@ -4,9 +4,9 @@
 // those of a scan of every line from the first, and a scan that goes on from
 // a kept point cuts exactly the tokens of a scan from the line's start.
 
-#include "entry_scan.h"
-#include "random_rules.h"
-#include "rule_builder.h"
+#include "tests/support/entry_scan.h"
+#include "tests/support/random_rules.h"
+#include "tests/support/rule_builder.h"
 
 #include "editor/core/editor_engine.h"
 
@@ -22,20 +22,6 @@ using testing::TRandomRules;
 using testing::TRuleBuilder;
 
 constexpr std::int32_t kLong = 1; // the long line's index
-
-std::vector<TCutToken> TokensResumedAt(TRuleHighlighter& highlighter, TRangeState start,
-                                       std::string_view line, TScanPoint point) {
-    highlighter.StartLineAt(line, kLong, start, point);
-    std::vector<TCutToken> tokens;
-    for (; !highlighter.AtLineEnd(); highlighter.NextToken()) {
-        const std::int32_t begin = highlighter.TokenStart();
-        tokens.push_back({begin, begin + static_cast<std::int32_t>(highlighter.TokenText().size()),
-                          highlighter.TokenStyle(), highlighter.GetRangeState()});
-    }
-    const auto end = static_cast<std::int32_t>(line.size());
-    tokens.push_back({end, end, nullptr, highlighter.GetRangeState()});
-    return tokens;
-}
 
 void ExpectStatesOfAScanFromTheFirstLine(const TEditorEngine& editor, TRuleHighlighter& highlighter,
                                          unsigned seed) {
@@ -72,8 +58,9 @@ TEST(ScanPoints, EditsOnALongLineKeepStatesAndResumedTokensExact) {
                 ScanByLine(highlighter, *static_cast<const TRuleRange*>(start), line);
             const auto resumed = std::ranges::find_if(
                 whole, [&](const TCutToken& token) { return token.Begin >= point.byte; });
-            ASSERT_EQ(TokensResumedAt(highlighter, start, line, point),
-                      std::vector<TCutToken>(resumed, whole.end()))
+            ASSERT_EQ(
+                ScanResumedAt(highlighter, *static_cast<const TRuleRange*>(start), line, point),
+                std::vector<TCutToken>(resumed, whole.end()))
                 << "seed " << seed << ", step " << step << ", from " << point.byte;
             const TTextPos asked{kLong, static_cast<std::int32_t>(next() % length)};
             const std::optional<TTokenAtPos> style = editor.StyleAt(asked);

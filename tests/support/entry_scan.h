@@ -71,4 +71,20 @@ inline std::vector<TCutToken> ScanByLine(TRuleHighlighter& highlighter, const TR
     return tokens;
 }
 
+/// The same line scanned from `point` on, a boundary that a scan from
+/// `start` passes; the last element as above.
+inline std::vector<TCutToken> ScanResumedAt(TRuleHighlighter& highlighter, const TRuleRange& start,
+                                            std::string_view line, TScanPoint point) {
+    highlighter.StartLineAt(line, 0, &start, point);
+    std::vector<TCutToken> tokens;
+    for (; !highlighter.AtLineEnd(); highlighter.NextToken()) {
+        const auto begin = highlighter.TokenStart();
+        const auto end = begin + static_cast<std::int32_t>(highlighter.TokenText().size());
+        tokens.push_back({begin, end, highlighter.TokenStyle(), highlighter.GetRangeState()});
+    }
+    const auto end = static_cast<std::int32_t>(line.size());
+    tokens.push_back({end, end, nullptr, highlighter.GetRangeState()});
+    return tokens;
+}
+
 } // namespace quorvel
