@@ -94,16 +94,21 @@ void TPaintPlanner::PlanColumnsFrom(const TScanPoints::TLine& line, TScanPoint f
                                     TScanPoints& points, TLinePaint& plan) const {
     plan.runs.clear();
     plan.text.clear();
-    plan.textStart = fromColumn;
-    // The shown text grows from the point on, as far as the tokens reach.
+    // The shown text grows from the first column on, as far as the tokens
+    // reach; before it, the columns are only counted.
     const std::string_view text = line.text;
     std::int32_t byte = from.byte;
     std::int32_t column = fromColumn;
+    plan.textStart = -1;
     const auto columnAt = [&](std::int32_t to) {
         for (; byte < to; ++byte) {
             const char ch = text[static_cast<std::size_t>(byte)];
             const std::int32_t next = NextColumn(column, ch, tabWidth_);
-            plan.text.append(static_cast<std::size_t>(next - column), ch == '\t' ? ' ' : ch);
+            if (next > columns.first) {
+                if (plan.textStart < 0)
+                    plan.textStart = column;
+                plan.text.append(static_cast<std::size_t>(next - column), ch == '\t' ? ' ' : ch);
+            }
             column = next;
         }
         return column;
@@ -131,7 +136,9 @@ void TPaintPlanner::PlanColumnsFrom(const TScanPoints::TLine& line, TScanPoint f
         plan.endFill = FillColour();
     }
     // Only the columns asked for are kept, as by PlanColumns.
-    const std::int32_t first = std::clamp(columns.first, fromColumn, column);
+    if (plan.textStart < 0)
+        plan.textStart = column;
+    const std::int32_t first = std::clamp(columns.first, plan.textStart, column);
     const std::int32_t last = std::clamp(columns.last, first, column);
     for (TPaintRun& run : plan.runs) {
         const std::int32_t runFrom = std::max(run.start, first);
@@ -139,7 +146,7 @@ void TPaintPlanner::PlanColumnsFrom(const TScanPoints::TLine& line, TScanPoint f
         run.start = runFrom;
     }
     std::erase_if(plan.runs, [](const TPaintRun& run) { return run.length <= 0; });
-    plan.text = plan.text.substr(static_cast<std::size_t>(first - fromColumn),
+    plan.text = plan.text.substr(static_cast<std::size_t>(first - plan.textStart),
                                  static_cast<std::size_t>(last - first));
     plan.textStart = first;
 }

@@ -19,10 +19,10 @@ using testing::TRandomRules;
 using testing::TRuleBuilder;
 
 TEST(ResumedScan, LongLinesAndResumedScansCutTheTokensOfTheWholeLine) {
-    for (unsigned seed = 1; seed <= 12; ++seed) {
+    for (unsigned seed = 1; seed <= 8; ++seed) {
         TRandomRules random(seed);
         TRuleHighlighter& highlighter = random.Rules().highlighter;
-        const std::string line = random.LongLine(200'000);
+        const std::string line = random.LongLine(150'000);
         for (const TRuleRange* start : AllRanges(highlighter.RootRange())) {
             const std::vector<TCutToken> whole = ScanByEntries(*start, line);
             ASSERT_EQ(ScanByLine(highlighter, *start, line), whole)

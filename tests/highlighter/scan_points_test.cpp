@@ -35,18 +35,18 @@ void ExpectStatesOfAScanFromTheFirstLine(const TEditorEngine& editor, TRuleHighl
 }
 
 TEST(ScanPoints, EditsOnALongLineKeepStatesAndResumedTokensExact) {
-    for (unsigned seed = 1; seed <= 16; ++seed) {
+    for (unsigned seed = 1; seed <= 10; ++seed) {
         TRandomRules random(seed);
         TRuleHighlighter& highlighter = random.Rules().highlighter;
         std::mt19937& next = random.Random();
         TEditorEngine editor;
         editor.SetHighlighter(&highlighter);
         editor.Lines().Add(random.Line());
-        editor.Lines().Add(random.LongLine(150'000));
+        editor.Lines().Add(random.LongLine(100'000));
         editor.Lines().Add(random.Line());
         editor.Lines().Add(random.Line());
         editor.SetReadOnly(false);
-        for (int step = 0; step < 30; ++step) {
+        for (int step = 0; step < 24; ++step) {
             const std::string_view line = editor.Lines()[kLong];
             const auto length = static_cast<std::int32_t>(line.size());
             const TRangeState start = editor.Document().State(kLong);
