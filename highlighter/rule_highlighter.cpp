@@ -53,7 +53,9 @@ TTokenAttributes* TRuleHighlighter::DefaultStyle(std::int32_t index) const {
 }
 
 TCharSet TRuleHighlighter::WordChars() const {
-    return TCharSet::Range(32, 255) - currentRange_->DelimiterChars;
+    // The same answer before the rules are prepared, which an editor needs
+    // no scan for while every line ends in the reset state.
+    return TCharSet::Range(32, 255) - currentRange_->DelimiterChars - TRuleRange::AddedDelimiters();
 }
 
 std::string TRuleHighlighter::SampleText() const {

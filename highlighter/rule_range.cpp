@@ -183,8 +183,7 @@ void TRuleRange::Prepare(TRuleRange* parent) {
     numberEntry_ = std::make_unique<TNumberSymbols>(std::make_unique<TRuleSymbol>("", num_.get()));
 
     // NUL ends every mapped line, so every word and number ends.
-    for (const unsigned char c : {0, 10, 13, 32})
-        DelimiterChars.Include(c);
+    DelimiterChars = DelimiterChars | AddedDelimiters();
 
     // The last occurrence of a word decides its style.
     TSymbolIndex index(symbols_, AddKeywordSymbols());

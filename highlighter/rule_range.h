@@ -44,6 +44,12 @@ public:
                TCharSet::Of("`") | TCharSet::Range(123, 126);
     }
 
+    /// NUL, LF, CR and the blank: preparation adds them to every range's
+    /// delimiters, where they then stay.
+    static constexpr TCharSet AddedDelimiters() {
+        return TCharSet::Of(std::string_view("\0\n\r ", 4));
+    }
+
     TRuleRange(std::string_view openText, std::string_view closeText);
     TRuleRange(const TRuleRange&) = delete;
     TRuleRange& operator=(const TRuleRange&) = delete;

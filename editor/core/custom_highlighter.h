@@ -75,11 +75,11 @@ public:
     /// another line begins, and token texts refer into it.
     virtual void StartLine(std::string_view line, std::int32_t lineIndex) = 0;
     /// Begins `line`, which starts in `lineStart`, at `point`: a boundary
-    /// that a scan of the same text from `lineStart` passed, or at least its
-    /// bytes up to and including `point.byte`. The tokens from there on are
-    /// those of that scan. This one scans from the line's start and skips the
-    /// tokens before the point; a highlighter that can start in mid-line does
-    /// better. Same contract for `line` as `StartLine`.
+    /// that a scan from `lineStart` passed on a text whose bytes up to and
+    /// including `point.byte` were those of `line`. The tokens from there on
+    /// are those of a scan from the line's start. This one is that scan, with
+    /// the tokens before the point skipped; a highlighter that can start in
+    /// mid-line does better. Same contract for `line` as `StartLine`.
     virtual void StartLineAt(std::string_view line, std::int32_t lineIndex, TRangeState lineStart,
                              TScanPoint point) {
         SetRangeState(lineStart);

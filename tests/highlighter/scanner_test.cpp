@@ -119,6 +119,17 @@ TEST_F(ScannerTest, EditorQueriesFollowTheCurrentRange) {
     EXPECT_FALSE(words.Contains(static_cast<unsigned char>(31)));
 }
 
+// An editor whose lines all end in the reset state may ask before any line
+// was scanned, so before the rules were prepared.
+TEST_F(ScannerTest, WordCharsAreTheSameBeforeTheRulesArePrepared) {
+    TRuleHighlighter& h = rules.highlighter;
+    h.ResetRangeState();
+    const TCharSet before = h.WordChars();
+    EXPECT_FALSE(before.Contains(' '));
+    h.PrepareRules();
+    EXPECT_EQ(h.WordChars(), before);
+}
+
 TEST_F(ScannerTest, SampleTextAndLanguage) {
     TRuleHighlighter& h = rules.highlighter;
     h.SetSampleText("ldi r16\r\n\nnop\rjmp  ");
