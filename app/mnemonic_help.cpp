@@ -11,7 +11,7 @@ namespace quorvel {
 
 std::string MnemonicHelpAt(const TEditorEngine& engine, const TRuleHighlighter& rules,
                            TTextPos pos) {
-    const std::optional<TTokenAtPos> token = engine.StyleAt(pos);
+    const std::optional<TTokenAtPos> token = engine.TokenAt(pos);
     if (!token || token->style == nullptr)
         return {};
     const auto& groups = rules.RootRange().KW();

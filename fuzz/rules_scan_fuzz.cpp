@@ -4,12 +4,12 @@
 // is checked. The rules are also written, read back into a second
 // highlighter and must scan alike.
 
+#include "editor/core/text_walk.h"
 #include "editor/core/token_coverage.h"
 #include "highlighter/rule_highlighter.h"
 #include "rule_markup_generator.h"
 #include "rules/avr_rules.h"
 #include "tests/support/entry_scan.h"
-#include "tools/line_scan.h" // ScanText, until it moves below the tool
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -58,11 +58,9 @@ struct TSeenLine {
 /// Records every line of the editor's first scan and checks coverage.
 class TScanRecorder {
 public:
-    explicit TScanRecorder(const TRuleHighlighter& highlighter) : highlighter_(highlighter) {}
-
     void BeginLine(std::int32_t index, std::string_view line, TRangeState state) {
         coverage_.BeginLine(index, line);
-        lines_.push_back({state, highlighter_.CurrentRange().Name, {}});
+        lines_.push_back({state, static_cast<const TRuleRange*>(state)->Name, {}});
         texts_.push_back(line);
     }
     void Token(std::int32_t start, std::string_view text, const TTokenAttributes* style) {
@@ -85,7 +83,6 @@ public:
     const std::vector<std::string_view>& Texts() const { return texts_; }
 
 private:
-    const TRuleHighlighter& highlighter_;
     TTokenCoverage coverage_;
     std::vector<TSeenLine> lines_;
     std::vector<std::string_view> texts_;
@@ -95,20 +92,19 @@ private:
 /// time, and returns its tokens.
 std::vector<TSeenToken> Repaint(TCustomHighlighter& highlighter, TRangeState state,
                                 std::string_view line, std::int32_t index) {
-    highlighter.SetRangeState(state);
-    highlighter.StartLine(line, index);
     std::vector<TSeenToken> tokens;
-    while (!highlighter.AtLineEnd()) {
-        const TTokenAttributes* style = highlighter.TokenStyle();
+    ScanLine(highlighter, state, index, line, [&](const TWalkedToken<TCustomHighlighter>& token) {
+        const TTokenAttributes* style = token.Style();
         for (std::int32_t role = 0; role <= 4; ++role)
-            if (highlighter.DefaultStyle(role) == nullptr)
+            if (highlighter.DefaultStyleIn(token.StateAfter(), static_cast<TStyleRole>(role)) ==
+                nullptr)
                 Fault("no default style while painting");
-        tokens.push_back({highlighter.TokenStart(), highlighter.TokenText().size(),
-                          style->Foreground(), style->Background(), style->Style().Bits()});
+        (void)highlighter.WordCharsIn(token.StateAfter());
+        tokens.push_back({token.Start(), token.Text().size(), style->Foreground(),
+                          style->Background(), style->Style().Bits()});
         if (tokens.size() > line.size() + 1)
             Fault("a repainted line does not end");
-        highlighter.NextToken();
-    }
+    });
     return tokens;
 }
 
@@ -135,7 +131,7 @@ std::vector<TSeenLine> CheckedScan(TRuleHighlighter& highlighter, std::string_vi
     const std::vector<const TRuleRange*> all = AllRanges(highlighter.RootRange());
     const std::set<TRangeState> ranges(all.begin(), all.end());
 
-    TScanRecorder recorder(highlighter);
+    TScanRecorder recorder;
     const TRangeState end = ScanText(highlighter, text, recorder);
     if (ranges.count(end) == 0)
         Fault("the end state is no range of the tree");
@@ -152,7 +148,7 @@ std::vector<TSeenLine> CheckedScan(TRuleHighlighter& highlighter, std::string_vi
             Fault("the line scan and the entries cut line " + std::to_string(i) + " apart");
         CheckResumedScans(highlighter, start, recorder.Texts()[i], i);
     }
-    (void)highlighter.WordChars();
+    (void)highlighter.WordCharsIn(end);
     return lines;
 }
 

@@ -48,14 +48,24 @@ bool TRuleHighlighter::SyntaxHasData(bool hasAncestor) const {
     return hasAncestor || !rootRange_->Range().empty();
 }
 
+TTokenAttributes* TRuleHighlighter::DefaultStyleIn(TRangeState state, TStyleRole role) const {
+    const auto index = static_cast<std::int32_t>(role);
+    return index >= 0 && index <= 4 ? &static_cast<const TRuleRange*>(state)->Def() : nullptr;
+}
+
 TTokenAttributes* TRuleHighlighter::DefaultStyle(std::int32_t index) const {
-    return index >= 0 && index <= 4 ? &currentRange_->Def() : nullptr;
+    return DefaultStyleIn(currentRange_, static_cast<TStyleRole>(index));
+}
+
+TCharSet TRuleHighlighter::WordCharsIn(TRangeState state) const {
+    // The same answer before the rules are prepared, which an editor needs
+    // no scan for while every line ends in the reset state.
+    return TCharSet::Range(32, 255) - static_cast<const TRuleRange*>(state)->DelimiterChars -
+           TRuleRange::AddedDelimiters();
 }
 
 TCharSet TRuleHighlighter::WordChars() const {
-    // The same answer before the rules are prepared, which an editor needs
-    // no scan for while every line ends in the reset state.
-    return TCharSet::Range(32, 255) - currentRange_->DelimiterChars - TRuleRange::AddedDelimiters();
+    return WordCharsIn(currentRange_);
 }
 
 std::string TRuleHighlighter::SampleText() const {

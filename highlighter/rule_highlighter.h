@@ -53,7 +53,11 @@ public:
     bool SyntaxHasData(bool hasAncestor) const;
 
     // ---- TCustomHighlighter ----
+    /// Every role is the `Def` record of the state's range.
+    TTokenAttributes* DefaultStyleIn(TRangeState state, TStyleRole role) const override;
     TTokenAttributes* DefaultStyle(std::int32_t index) const override;
+    /// The codes 32 to 255 that are no delimiters of the state's range.
+    TCharSet WordCharsIn(TRangeState state) const override;
     TCharSet WordChars() const override;
     std::string SampleText() const override;
     void SetSampleText(std::string_view text) override;

@@ -3,6 +3,7 @@
 #include "editor/core/code_page_1252.h"
 #include "editor/core/editor_options.h"
 #include "editor/core/line_breaks.h"
+#include "editor/core/line_walk.h"
 #include "editor/core/paint_plan.h"
 #include "highlighter/rule_highlighter.h"
 
@@ -158,25 +159,16 @@ void WriteHtmlPage(TRuleHighlighter& highlighter, std::string_view text, std::st
     THtmlPainter painter;
     TLinePaint plan;
     std::int32_t index = 0;
-    highlighter.ResetRangeState();
-    TRangeState state = highlighter.GetRangeState();
+    TRangeState state = FirstLineState(highlighter);
     SplitLines(text, [&](std::string_view line) {
-        planner.PlanLine(line, index, state, plan);
+        state = planner.PlanLine(line, index, state, plan);
         painter.AddLine(plan);
-        // The states the editor keeps come from scanning the lines as they
-        // are; painting an expanded line may end elsewhere.
-        if (line.find('\t') != std::string_view::npos) {
-            highlighter.SetRangeState(state);
-            highlighter.StartLine(line, index);
-            highlighter.ScanToLineEnd();
-        }
-        state = highlighter.GetRangeState();
         ++index;
     });
 
     out << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" << TitleHtml(title)
         << "</title>\n<style>\n"
-        << "body{margin:0;background:" << CssColour(planner.FillColour()) << "}\n"
+        << "body{margin:0;background:" << CssColour(planner.FillIn(state)) << "}\n"
         << ".text{display:inline-block;min-width:100%;box-sizing:border-box;padding-left:2px;"
            "font:13px/16px \"Courier New\",monospace}\n"
         << ".text div{white-space:pre;min-height:16px}\n";

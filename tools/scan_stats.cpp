@@ -1,8 +1,8 @@
 #include "scan_stats.h"
 
+#include "editor/core/text_walk.h"
 #include "editor/core/token_coverage.h"
 #include "highlighter/rule_highlighter.h"
-#include "line_scan.h"
 #include "listing_text.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "token_listing.h"
 
+#include "editor/core/text_walk.h"
 #include "highlighter/rule_highlighter.h"
-#include "line_scan.h"
 #include "listing_text.h"
 
 #include <string>

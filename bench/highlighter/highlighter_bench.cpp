@@ -3,9 +3,9 @@
 // that only maps every byte through a 256-entry table, as the yardstick.
 
 #include "big_avr_file.h"
+#include "editor/core/text_walk.h"
 #include "highlighter/rule_highlighter.h"
 #include "rules/avr_rules.h"
-#include "tools/line_scan.h" // ScanText, until it moves below the tool
 
 #include <benchmark/benchmark.h>
 
@@ -119,15 +119,12 @@ struct TPaintedLines {
 /// The editor's painting loop: restore the line's state, start the line,
 /// then per token its start and style.
 void PaintAll(TCustomHighlighter& highlighter, const TPaintedLines& painted) {
-    for (std::size_t i = 0; i < painted.Lines.size(); ++i) {
-        highlighter.SetRangeState(painted.States[i]);
-        highlighter.StartLine(painted.Lines[i], static_cast<std::int32_t>(i));
-        while (!highlighter.AtLineEnd()) {
-            benchmark::DoNotOptimize(highlighter.TokenStart());
-            benchmark::DoNotOptimize(highlighter.TokenStyle());
-            highlighter.NextToken();
-        }
-    }
+    for (std::size_t i = 0; i < painted.Lines.size(); ++i)
+        ScanLine(highlighter, painted.States[i], static_cast<std::int32_t>(i), painted.Lines[i],
+                 [](const TWalkedToken<TCustomHighlighter>& token) {
+                     benchmark::DoNotOptimize(token.Start());
+                     benchmark::DoNotOptimize(token.Style());
+                 });
 }
 
 /// The painting loop where the compiler sees the highlighter's type and may
@@ -158,7 +155,9 @@ BENCHMARK(BM_EditorLineLoopVirtual)->Unit(benchmark::kMillisecond);
 /// scan's average) through the same loop.
 class TContractOnly final : public TCustomHighlighter {
 public:
+    TTokenAttributes* DefaultStyleIn(TRangeState, TStyleRole) const override { return nullptr; }
     TTokenAttributes* DefaultStyle(std::int32_t) const override { return nullptr; }
+    TCharSet WordCharsIn(TRangeState) const override { return {}; }
     TCharSet WordChars() const override { return {}; }
     std::string SampleText() const override { return {}; }
     void SetSampleText(std::string_view) override {}

@@ -12,6 +12,16 @@
 
 namespace quorvel {
 
+/// The roles a highlighter keeps a style record for; the value is the role's
+/// index in `DefaultStyle`.
+enum class TStyleRole : std::int32_t {
+    Comment = 0,
+    Identifier = 1,
+    Keyword = 2,
+    String = 3,
+    Whitespace = 4,
+};
+
 /// Told when a highlighter's rules or enabled flag change: re-measure and
 /// repaint, but do not rescan the stored line states.
 class THighlighterObserver {
@@ -37,15 +47,24 @@ public:
     virtual ~TCustomHighlighter() = default;
 
     /// The registered styles; the editor sizes its character cells by their
-    /// font styles. None by default.
-    virtual std::int32_t StyleCount() const { return 0; }
-    virtual TTokenAttributes* StyleAt(std::int32_t /*index*/) const { return nullptr; }
+    /// font styles, so that a highlighter whose styles change a font's width
+    /// (bold, say) gets cells wide enough for them. None by default.
+    virtual std::int32_t RegisteredStyleCount() const { return 0; }
+    virtual TTokenAttributes* RegisteredStyle(std::int32_t /*index*/) const { return nullptr; }
 
-    /// Style records by role (0 comment, 1 identifier, 2 keyword, 3 string,
-    /// 4 whitespace); none for an index the highlighter does not serve.
+    /// The style record of `role` in `state`; none for a role the highlighter
+    /// does not serve. The editor asks this, with the state it means.
+    virtual TTokenAttributes* DefaultStyleIn(TRangeState state, TStyleRole role) const = 0;
+    /// As `DefaultStyleIn`, for the role of index `index` (a `TStyleRole`) in
+    /// the state the highlighter was last left in: an answer about whatever
+    /// was scanned last, so no editor decision rests on it.
     virtual TTokenAttributes* DefaultStyle(std::int32_t index) const = 0;
 
-    /// Characters that make up words for caret movement and word selection.
+    /// The characters words are made of in `state`, for caret movement, word
+    /// selection and whole-word search.
+    virtual TCharSet WordCharsIn(TRangeState state) const = 0;
+    /// As `WordCharsIn`, for the state the highlighter was last left in; kept
+    /// for callers of the highlighter alone, never used by the editor.
     virtual TCharSet WordChars() const = 0;
 
     virtual std::string SampleText() const = 0;

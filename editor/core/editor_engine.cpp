@@ -114,10 +114,10 @@ void TEditorEngine::SetHighlighter(TCustomHighlighter* highlighter) {
     buffer_.SetHighlighter(highlighter);
 }
 
-std::optional<TTokenAtPos> TEditorEngine::StyleAt(TTextPos pos) const {
+std::optional<TTokenAtPos> TEditorEngine::TokenAt(TTextPos pos) const {
     if (!Highlighter() || !StateKnown(pos.line))
         return std::nullopt;
-    return TokenAt(Document(), *Highlighter(), pos, &buffer_.ScanPoints());
+    return quorvel::TokenAt(Document(), *Highlighter(), pos, &buffer_.ScanPoints());
 }
 
 void TEditorEngine::ScanStates(std::chrono::nanoseconds budget) {
@@ -136,12 +136,21 @@ void TEditorEngine::KnowAllStates() {
 }
 
 TCharSet TEditorEngine::WordChars() const {
-    if (TCustomHighlighter* highlighter = Highlighter())
-        return highlighter->WordChars();
-    static constexpr TCharSet kDefault = TCharSet::Range('0', '9') | TCharSet::Range('A', 'Z') |
-                                         TCharSet::Range('a', 'z') | TCharSet::Of("_") |
-                                         TCharSet::Range(128, 255);
-    return kDefault;
+    return WordCharsAt(0);
+}
+
+TCharSet TEditorEngine::WordCharsAt(std::int32_t line) const {
+    // The line's start state, not the range at the caret: a word move then
+    // costs no scan of the line, however long it is. The first line's state is
+    // known as soon as there is a line.
+    const std::int32_t known = StateKnown(line) ? line : 0;
+    if (TCustomHighlighter* highlighter = Highlighter();
+        highlighter && known >= 0 && known < Document().Count())
+        return highlighter->WordCharsIn(Document().State(known));
+    static constexpr TCharSet kPlain = TCharSet::Range('0', '9') | TCharSet::Range('A', 'Z') |
+                                       TCharSet::Range('a', 'z') | TCharSet::Of("_") |
+                                       TCharSet::Range(128, 255);
+    return kPlain;
 }
 
 // ---- Text primitives ---------------------------------------------------------

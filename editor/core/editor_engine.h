@@ -8,6 +8,7 @@
 #include "key_codes.h"
 #include "key_table.h"
 #include "text_buffer.h"
+#include "token_queries.h"
 
 #include <chrono>
 #include <cstdint>
@@ -103,7 +104,7 @@ public:
     TCustomHighlighter* Highlighter() const { return buffer_.Highlighter(); }
     /// The token under `pos`, or none without highlighter, past the line's
     /// end or on a line whose start state is not known yet.
-    std::optional<TTokenAtPos> StyleAt(TTextPos pos) const;
+    std::optional<TTokenAtPos> TokenAt(TTextPos pos) const;
     /// Where scans of long lines go on from; kept while they are scanned.
     TScanPoints& ScanPoints() const { return buffer_.ScanPoints(); }
 
@@ -120,8 +121,13 @@ public:
     void ScanStateLines(std::int32_t lines);
     /// Scans on until every state is known.
     void KnowAllStates();
-    /// The characters words are made of: the highlighter's, or letters,
-    /// digits, "_" and the codes from 128 up without one.
+    /// The characters words are made of on line `line`: the highlighter's in
+    /// the state the line starts in (the first line's while the line's is not
+    /// known yet), or letters, digits, "_" and the codes from 128 up without
+    /// a highlighter.
+    TCharSet WordCharsAt(std::int32_t line) const;
+    /// The characters words are made of in the whole text, for a search of
+    /// whole words: those of the first line.
     TCharSet WordChars() const;
 
     // Caret and selection

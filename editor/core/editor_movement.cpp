@@ -83,7 +83,7 @@ TTextPos TEditorEngine::WordRightOf(TTextPos pos) const {
         return {pos.line, length};
     }
     const std::string_view text = Document().Line(pos.line);
-    const TCharSet word = WordChars();
+    const TCharSet word = WordCharsAt(pos.line);
     const auto classOf = [&](std::int32_t i) {
         return ClassOf(text[static_cast<std::size_t>(i)], word);
     };
@@ -108,7 +108,7 @@ TTextPos TEditorEngine::WordLeftOf(TTextPos pos) const {
         return pos;
     }
     const std::string_view text = Document().Line(pos.line);
-    const TCharSet word = WordChars();
+    const TCharSet word = WordCharsAt(pos.line);
     const auto classOf = [&](std::int32_t i) {
         return ClassOf(text[static_cast<std::size_t>(i)], word);
     };

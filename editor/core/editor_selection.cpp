@@ -53,7 +53,7 @@ void TEditorEngine::SelectWordAt(TTextPos pos) {
     pos = ClampToText(pos);
     const std::string_view text =
         Document().Count() ? Document().Line(pos.line) : std::string_view();
-    const TCharSet word = WordChars();
+    const TCharSet word = WordCharsAt(pos.line);
     const auto isWord = [&](std::int32_t i) {
         return word.Contains(text[static_cast<std::size_t>(i)]);
     };

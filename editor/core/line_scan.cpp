@@ -1,5 +1,6 @@
 #include "line_scan.h"
 
+#include "line_walk.h"
 #include "resumed_scan.h"
 
 #include <algorithm>
@@ -11,22 +12,21 @@ void ScanAllLines(TDocument& document, TCustomHighlighter& highlighter) {
     if (document.Count() == 0 || highlighter.LinesEndInResetState())
         return;
     ScanOnFrom(document, highlighter, unknownFrom, document.Count());
-    // The last line too, so the highlighter stops where a scan of every line does.
+    // The last line too: attaching hands a highlighter every line, and one
+    // that keeps something per line (a count, a cache) sees them all.
     const std::int32_t last = document.Count() - 1;
-    highlighter.SetRangeState(document.State(last));
-    highlighter.StartLine(document.Line(last), last);
-    highlighter.ScanToLineEnd();
+    StateAfterLine(highlighter, document.State(last), last, document.Line(last));
 }
 
 std::int32_t BeginScanOfAllLines(TDocument& document, TCustomHighlighter& highlighter) {
-    highlighter.ResetRangeState();
+    const TRangeState first = FirstLineState(highlighter);
     if (highlighter.LinesEndInResetState()) {
-        document.SetAllStates(highlighter.GetRangeState());
+        document.SetAllStates(first);
         return document.Count();
     }
     if (document.Count() == 0)
         return 0;
-    document.SetState(0, highlighter.GetRangeState());
+    document.SetState(0, first);
     return 1;
 }
 
@@ -35,10 +35,11 @@ std::int32_t ScanOnFrom(TDocument& document, TCustomHighlighter& highlighter,
     const std::int32_t end = unknownFrom + std::min(lines, document.Count() - unknownFrom);
     if (unknownFrom >= end)
         return unknownFrom;
-    highlighter.SetRangeState(document.State(unknownFrom - 1));
+    TRangeState state = document.State(unknownFrom - 1);
     for (std::int32_t k = unknownFrom; k < end; ++k) {
-        ScanLineToEnd(highlighter, points, k - 1, document.Version(), document.Line(k - 1));
-        document.SetState(k, highlighter.GetRangeState());
+        state = ScanLineToEnd(highlighter, points, k - 1, document.Version(), document.Line(k - 1),
+                              state);
+        document.SetState(k, state);
     }
     return end;
 }
@@ -50,9 +51,9 @@ TLineRange RescanLines(TDocument& document, TCustomHighlighter& highlighter, std
     // The last line's scan decides no stored state.
     if (first >= lastLine)
         return changed;
-    ScanLineToEnd(highlighter, points, first, document.Version(), document.Line(first));
+    TRangeState state = ScanLineToEnd(highlighter, points, first, document.Version(),
+                                      document.Line(first), document.State(first));
     for (std::int32_t k = first + 1; k <= lastLine; ++k) {
-        const TRangeState state = highlighter.GetRangeState();
         if (unknownFrom != nullptr && k >= *unknownFrom) {
             // The unfinished scan of all lines takes it from here.
             document.SetState(k, state);
@@ -71,7 +72,7 @@ TLineRange RescanLines(TDocument& document, TCustomHighlighter& highlighter, std
                 changed.first = k;
             changed.last = k;
         }
-        ScanLineToEnd(highlighter, points, k, document.Version(), document.Line(k));
+        state = ScanLineToEnd(highlighter, points, k, document.Version(), document.Line(k), state);
     }
     return changed;
 }
@@ -82,8 +83,7 @@ namespace {
 /// not hold it yet, new ones, take it.
 TLineRange ResetNewLines(TDocument& document, TCustomHighlighter& highlighter, std::int32_t first,
                          std::int32_t last) {
-    highlighter.ResetRangeState();
-    const TRangeState reset = highlighter.GetRangeState();
+    const TRangeState reset = FirstLineState(highlighter);
     TLineRange changed;
     for (std::int32_t k = std::max(first, 0); k <= std::min(last, document.Count() - 1); ++k) {
         if (document.State(k) == reset)
@@ -104,42 +104,19 @@ TLineRange UpdateStates(TDocument& document, TCustomHighlighter& highlighter, st
         return {};
     if (highlighter.LinesEndInResetState())
         return ResetNewLines(document, highlighter, first, last);
-    if (!lineCountChanged) {
-        highlighter.SetRangeState(document.State(first));
+    if (!lineCountChanged)
         return RescanLines(document, highlighter, first, last, unknownFrom, points);
-    }
     if (first == 0) {
-        highlighter.ResetRangeState();
-        const bool firstChanged = document.State(0) != highlighter.GetRangeState();
-        document.SetState(0, highlighter.GetRangeState());
+        const TRangeState start = FirstLineState(highlighter);
+        const bool firstChanged = document.State(0) != start;
+        document.SetState(0, start);
         TLineRange changed = RescanLines(document, highlighter, 0, last, unknownFrom, points);
         if (firstChanged)
             changed = {0, changed.Empty() ? 0 : changed.last};
         return changed;
     }
     const std::int32_t from = first > document.Count() ? document.Count() - 1 : first - 1;
-    highlighter.SetRangeState(document.State(from));
     return RescanLines(document, highlighter, from, last, unknownFrom, points);
-}
-
-std::optional<TTokenAtPos> TokenAt(const TDocument& document, TCustomHighlighter& highlighter,
-                                   TTextPos pos, TScanPoints* points) {
-    if (pos.line < 0 || pos.line >= document.Count() || pos.column < 0)
-        return std::nullopt;
-    const std::string_view line = document.Line(pos.line);
-    TScanPoints::TRecorder recorder = StartLineFor(
-        highlighter, points, {pos.line, document.Version(), line, document.State(pos.line)},
-        pos.column, pos.line + 1);
-    while (!highlighter.AtLineEnd()) {
-        recorder.Passed(highlighter.PointAfterToken());
-        const std::int32_t start = highlighter.TokenStart();
-        const std::string_view text = highlighter.TokenText();
-        if (pos.column >= start && pos.column < start + static_cast<std::int32_t>(text.size()))
-            return TTokenAtPos{highlighter.TokenStyle(), highlighter.TokenKind(), start,
-                               std::string(text)};
-        highlighter.NextToken();
-    }
-    return std::nullopt;
 }
 
 } // namespace quorvel

@@ -3,11 +3,8 @@
 #include "custom_highlighter.h"
 #include "document.h"
 #include "scan_points.h"
-#include "text_pos.h"
 
 #include <cstdint>
-#include <optional>
-#include <string>
 
 namespace quorvel {
 
@@ -37,8 +34,8 @@ std::int32_t ScanOnFrom(TDocument& document, TCustomHighlighter& highlighter,
 
 /// Rescans after lines `first` to `last` changed in place (text edited, or
 /// new lines that hold `UnscannedState`): each of them is scanned, and the
-/// following lines until one whose stored start state is unchanged. The
-/// highlighter must already hold the start state of `first`. Returns the lines
+/// following lines until one whose stored start state is unchanged, from
+/// the stored start state of `first`. Returns the lines
 /// whose stored state changed. With `unknownFrom`, the first line whose stored
 /// state is not known yet while a scan of all lines is unfinished, the rescan
 /// does not run into those lines: it stores the state of that line and moves
@@ -56,18 +53,5 @@ TLineRange RescanLines(TDocument& document, TCustomHighlighter& highlighter, std
 TLineRange UpdateStates(TDocument& document, TCustomHighlighter& highlighter, std::int32_t first,
                         std::int32_t last, bool lineCountChanged,
                         std::int32_t* unknownFrom = nullptr, TScanPoints* points = nullptr);
-
-/// The token under a place, as the highlighter reports it.
-struct TTokenAtPos {
-    TTokenAttributes* style = nullptr;
-    std::int32_t kind = 0;
-    std::int32_t start = 0;
-    std::string text;
-};
-
-/// The token that covers `pos` (none past the end of the line or of the
-/// document); a long line is scanned from its nearest point in `points`.
-std::optional<TTokenAtPos> TokenAt(const TDocument& document, TCustomHighlighter& highlighter,
-                                   TTextPos pos, TScanPoints* points = nullptr);
 
 } // namespace quorvel

@@ -1,8 +1,10 @@
 #include "paint_plan.h"
 
+#include "line_walk.h"
 #include "tab_columns.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace quorvel {
 
@@ -19,25 +21,27 @@ TPaintPlanner::TPaintPlanner(TCustomHighlighter* highlighter, const TPaintColour
     : highlighter_(highlighter && highlighter->Enabled() ? highlighter : nullptr),
       colours_(colours), tabWidth_(tabWidth) {}
 
-void TPaintPlanner::PlanLine(std::string_view line, std::int32_t index, TRangeState state,
-                             TLinePaint& plan) const {
-    PlanColumns(line, index, state, TPlanColumns{}, plan);
+TRangeState TPaintPlanner::PlanLine(std::string_view line, std::int32_t index, TRangeState state,
+                                    TLinePaint& plan) const {
+    return PlanColumns(line, index, state, TPlanColumns{}, plan);
 }
 
 TColor TPaintPlanner::FillIn(TRangeState state) const {
-    if (highlighter_)
-        highlighter_->SetRangeState(state);
-    return FillColour();
+    const TTokenAttributes* whitespace =
+        highlighter_ ? highlighter_->DefaultStyleIn(state, TStyleRole::Whitespace) : nullptr;
+    return whitespace ? Resolved(whitespace->Background(), colours_.background)
+                      : colours_.background;
 }
 
-void TPaintPlanner::PlanColumns(std::string_view line, std::int32_t index, TRangeState state,
-                                const TPlanColumns& columns, TLinePaint& plan) const {
+TRangeState TPaintPlanner::PlanColumns(std::string_view line, std::int32_t index, TRangeState state,
+                                       const TPlanColumns& columns, TLinePaint& plan) const {
     plan.runs.clear();
     plan.textStart = 0;
-    if (line.find('\t') == std::string_view::npos)
-        plan.text.assign(line);
-    else
+    const bool tabs = line.find('\t') != std::string_view::npos;
+    if (tabs)
         plan.text = ExpandTabs(line, tabWidth_);
+    else
+        plan.text.assign(line);
 
     // Runs are cut to the columns asked for, so that their text is kept.
     const auto textEnd = static_cast<std::int32_t>(plan.text.size());
@@ -64,26 +68,44 @@ void TPaintPlanner::PlanColumns(std::string_view line, std::int32_t index, TRang
         addRun({0, textEnd, colours_.text, colours_.background, TFontStyles{}});
         plan.endFill = colours_.background;
         keepColumns();
-        return;
+        return state;
     }
-    highlighter_->SetRangeState(state);
-    highlighter_->StartLine(plan.text, index);
-    while (!highlighter_->AtLineEnd()) {
-        const auto length = static_cast<std::int32_t>(highlighter_->TokenText().size());
-        const std::int32_t start = highlighter_->TokenStart();
-        if (length > 0 && start < last && start + length > first)
-            addRun(TokenRun(start, start + length));
-        highlighter_->NextToken();
-    }
-    plan.endFill = FillColour();
+    // Tokens follow one another without gaps, so one pass over the line's
+    // bytes takes each token's start from byte to display column.
+    std::int32_t byte = 0;
+    std::int32_t column = 0;
+    const auto displayColumn = [&](std::int32_t to) {
+        if (!tabs)
+            return to;
+        for (; byte < to; ++byte)
+            column = NextColumn(column, line[static_cast<std::size_t>(byte)], tabWidth_);
+        return column;
+    };
+    // A none background asks for the fill of the state the token leaves the
+    // line in; a line rarely changes it, so the last answer is kept.
+    std::optional<TRangeState> fillState;
+    TColor fill = colours_.background;
+    const TRangeState end = *ScanLine(
+        *highlighter_, state, index, line, [&](const TWalkedToken<TCustomHighlighter>& token) {
+            const std::int32_t start = displayColumn(token.Start());
+            if (start >= last)
+                return;
+            const std::int32_t stop = displayColumn(token.End());
+            if (stop <= first || stop == start)
+                return;
+            if (const TRangeState after = token.StateAfter(); fillState != after) {
+                fillState = after;
+                fill = FillIn(after);
+            }
+            addRun(TokenRun(start, stop, token.Style(), fill));
+        });
+    plan.endFill = FillIn(end);
     keepColumns();
+    return end;
 }
 
-TPaintRun TPaintPlanner::TokenRun(std::int32_t start, std::int32_t stop) const {
-    // A none background asks for the fill of the range that the token left
-    // the scanner in, so it is resolved right after the token.
-    const TColor fill = FillColour();
-    const TTokenAttributes* style = highlighter_->TokenStyle();
+TPaintRun TPaintPlanner::TokenRun(std::int32_t start, std::int32_t stop,
+                                  const TTokenAttributes* style, TColor fill) const {
     return style ? TPaintRun{start, stop - start, Resolved(style->Foreground(), colours_.text),
                              Resolved(style->Background(), fill), style->Style()}
                  : TPaintRun{start, stop - start, colours_.text, fill, TFontStyles{}};
@@ -131,9 +153,10 @@ void TPaintPlanner::PlanColumnsFrom(const TScanPoints::TLine& line, TScanPoint f
                 break;
             const std::int32_t stop = columnAt(after.byte);
             if (stop > columns.first && stop > start)
-                plan.runs.push_back(TokenRun(start, stop));
+                plan.runs.push_back(
+                    TokenRun(start, stop, highlighter_->TokenStyle(), FillIn(after.state)));
         }
-        plan.endFill = FillColour();
+        plan.endFill = FillIn(highlighter_->GetRangeState());
     }
     // Only the columns asked for are kept, as by PlanColumns.
     if (plan.textStart < 0)
@@ -151,23 +174,13 @@ void TPaintPlanner::PlanColumnsFrom(const TScanPoints::TLine& line, TScanPoint f
     plan.textStart = first;
 }
 
-TColor TPaintPlanner::FillColour() const {
-    const TTokenAttributes* whitespace = highlighter_ ? highlighter_->DefaultStyle(4) : nullptr;
-    return whitespace ? Resolved(whitespace->Background(), colours_.background)
-                      : colours_.background;
-}
-
 TColor TPaintPlanner::FillBelow(const TDocument& document) const {
     if (!highlighter_)
         return colours_.background;
     const std::int32_t last = document.Count() - 1;
-    if (last < 0) {
-        highlighter_->ResetRangeState();
-        return FillColour();
-    }
-    TLinePaint plan;
-    PlanLine(document.Line(last), last, document.State(last), plan);
-    return plan.endFill;
+    if (last < 0)
+        return FillIn(FirstLineState(*highlighter_));
+    return FillIn(StateAfterLine(*highlighter_, document.State(last), last, document.Line(last)));
 }
 
 } // namespace quorvel

@@ -62,14 +62,16 @@ public:
                   std::int32_t tabWidth);
 
     /// Plans `line` (as stored, with its tabs), which starts in `state`;
-    /// `plan`'s storage is reused. The highlighter is left behind the end of
-    /// the displayed line.
-    void PlanLine(std::string_view line, std::int32_t index, TRangeState state,
-                  TLinePaint& plan) const;
+    /// `plan`'s storage is reused. The line is scanned as stored and its
+    /// tokens are mapped to display columns, so they are cut as everywhere
+    /// else. Returns the state after the line's end step, in which the next
+    /// line starts (`state` itself for plain text).
+    TRangeState PlanLine(std::string_view line, std::int32_t index, TRangeState state,
+                         TLinePaint& plan) const;
     /// As PlanLine, for the display columns `columns` only: a screen's part
     /// of a very long line is kept without all its runs and text.
-    void PlanColumns(std::string_view line, std::int32_t index, TRangeState state,
-                     const TPlanColumns& columns, TLinePaint& plan) const;
+    TRangeState PlanColumns(std::string_view line, std::int32_t index, TRangeState state,
+                            const TPlanColumns& columns, TLinePaint& plan) const;
 
     /// As PlanColumns, for a long line as stored (tabs expanded here), whose
     /// scan goes on from `from`, a point that `points` gave for the first
@@ -80,13 +82,11 @@ public:
     void PlanColumnsFrom(const TScanPoints::TLine& line, TScanPoint from, std::int32_t fromColumn,
                          const TPlanColumns& columns, TScanPoints& points, TLinePaint& plan) const;
 
-    /// The fill colour of a range state: that behind a line whose scan ends
-    /// in it.
+    /// The fill colour of a range state: the background of its whitespace
+    /// style, or the painter's own. It fills behind a line whose scan ends in
+    /// the state, and behind a token with no background of its own that
+    /// leaves the line in it.
     TColor FillIn(TRangeState state) const;
-
-    /// The fill colour in the highlighter's current range: the background of
-    /// its whitespace style, or the painter's own.
-    TColor FillColour() const;
 
     /// The fill below the last line: that of the range in which a line after
     /// it would start, so it does not depend on which lines were painted.
@@ -95,9 +95,10 @@ public:
     const TPaintColours& Colours() const { return colours_; }
 
 private:
-    /// The run of the highlighter's current token at display columns
-    /// `start` to before `stop`, its colours resolved right after the token.
-    TPaintRun TokenRun(std::int32_t start, std::int32_t stop) const;
+    /// The run of a token in `style` at display columns `start` to before
+    /// `stop`; `fill` stands for a none background.
+    TPaintRun TokenRun(std::int32_t start, std::int32_t stop, const TTokenAttributes* style,
+                       TColor fill) const;
 
     TCustomHighlighter* highlighter_; // none when absent or disabled
     TPaintColours colours_;

@@ -1,5 +1,7 @@
 #include "resumed_scan.h"
 
+#include "line_walk.h"
+
 namespace quorvel {
 
 TScanPoints::TRecorder StartLineFor(TCustomHighlighter& highlighter, TScanPoints* points,
@@ -14,25 +16,21 @@ TScanPoints::TRecorder StartLineFor(TCustomHighlighter& highlighter, TScanPoints
     return points->Recorder(line);
 }
 
-void ScanLineToEnd(TCustomHighlighter& highlighter, TScanPoints* points, std::int32_t index,
-                   std::uint64_t version, std::string_view text) {
-    if (points == nullptr || text.size() < TScanPoints::kLongLine) {
-        highlighter.StartLine(text, index);
-        highlighter.ScanToLineEnd();
-        return;
-    }
-    const TScanPoints::TLine line{index, version, text, highlighter.GetRangeState()};
+TRangeState ScanLineToEnd(TCustomHighlighter& highlighter, TScanPoints* points, std::int32_t index,
+                          std::uint64_t version, std::string_view text, TRangeState start) {
+    if (points == nullptr || text.size() < TScanPoints::kLongLine)
+        return StateAfterLine(highlighter, start, index, text);
+    const TScanPoints::TLine line{index, version, text, start};
     TScanPoints::TRecorder recorder =
         StartLineFor(highlighter, points, line, static_cast<std::int32_t>(text.size()), index);
     while (!highlighter.AtLineEnd()) {
         recorder.Passed(highlighter.PointAfterToken());
-        if (recorder.Rejoined()) {
-            highlighter.SetRangeState(recorder.End());
-            return;
-        }
+        if (recorder.Rejoined())
+            return recorder.End();
         highlighter.NextToken();
     }
     recorder.Finished(highlighter.GetRangeState());
+    return highlighter.GetRangeState();
 }
 
 } // namespace quorvel

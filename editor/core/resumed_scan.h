@@ -9,13 +9,12 @@
 namespace quorvel {
 
 /// Scans `text`, line `index` of document version `version`, which starts
-/// in the highlighter's current state, to its end, and leaves the
-/// highlighter in the state in which the next line starts. With `points`, a
-/// long line goes on from its last kept point and keeps points on; where it
-/// meets a point from before an edit, the rest of the line is known and is
-/// not scanned.
-void ScanLineToEnd(TCustomHighlighter& highlighter, TScanPoints* points, std::int32_t index,
-                   std::uint64_t version, std::string_view text);
+/// in `start`, to its end, and returns the state in which the next line
+/// starts. With `points`, a long line goes on from its last kept point and
+/// keeps points on; where it meets a point from before an edit, the rest of
+/// the line is known and is not scanned.
+TRangeState ScanLineToEnd(TCustomHighlighter& highlighter, TScanPoints* points, std::int32_t index,
+                          std::uint64_t version, std::string_view text, TRangeState start);
 
 /// Begins `line` for its tokens from byte `byte` on: at the nearest kept
 /// point before it with `points`, else at the line's start; the highlighter

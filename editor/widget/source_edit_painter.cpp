@@ -46,9 +46,9 @@ void TSourceEditPainter::Measure(TViewGeometry& view, const TCustomHighlighter* 
     qreal width = plain.horizontalAdvance(QLatin1Char('M'));
     qreal height = plain.height();
     qreal ascent = plain.ascent();
-    const std::int32_t styleCount = highlighter ? highlighter->StyleCount() : 0;
+    const std::int32_t styleCount = highlighter ? highlighter->RegisteredStyleCount() : 0;
     for (std::int32_t i = 0; i < styleCount; ++i) {
-        if (const TTokenAttributes* style = highlighter->StyleAt(i)) {
+        if (const TTokenAttributes* style = highlighter->RegisteredStyle(i)) {
             const QFontMetricsF metrics = metricsOf(styledFonts_[style->Style().Bits()]);
             width = std::max(width, metrics.horizontalAdvance(QLatin1Char('M')));
             height = std::max(height, metrics.height());

@@ -113,7 +113,7 @@ private slots:
     void AKeywordKeepsItsColourOnPaper() {
         window().SE_asmText->AppendLine("; comment");
         window().SE_asmText->AppendLine("adc r16");
-        const TTokenAttributes* style = window().SE_asmText->Engine().StyleAt({1, 0}).value().style;
+        const TTokenAttributes* style = window().SE_asmText->Engine().TokenAt({1, 0}).value().style;
         const QColor keyword(static_cast<int>(style->Foreground() & 0xFF),
                              static_cast<int>((style->Foreground() >> 8) & 0xFF),
                              static_cast<int>((style->Foreground() >> 16) & 0xFF));

@@ -1,4 +1,5 @@
 #include "editor/core/editor_engine.h"
+#include "editor/core/line_walk.h"
 #include "highlighter/rule_highlighter.h"
 #include "rules/avr_rules.h"
 #include "tests/support/editor_text.h"
@@ -64,11 +65,10 @@ TEST_F(AvrEditorTest, EditsKeepTheStatesOfAFullScan) {
             RunCommands(editor, random() % 2 ? "ecLineBreak" : "ecDeleteLastChar");
         else
             editor.TypeChar(alphabet[random() % alphabet.size()]);
-        highlighter.ResetRangeState();
+        TRangeState state = FirstLineState(highlighter);
         for (std::int32_t i = 0; i < editor.Lines().Count(); ++i) {
-            ASSERT_EQ(editor.Document().State(i), highlighter.GetRangeState()) << "line " << i;
-            highlighter.StartLine(editor.Lines()[i], i);
-            highlighter.ScanToLineEnd();
+            ASSERT_EQ(editor.Document().State(i), state) << "line " << i;
+            state = StateAfterLine(highlighter, state, i, editor.Lines()[i]);
         }
     }
 }

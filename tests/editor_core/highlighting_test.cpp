@@ -1,4 +1,5 @@
 #include "editor/core/editor_engine.h"
+#include "editor/core/line_walk.h"
 #include "tests/support/editor_text.h"
 #include "tests/support/stub_highlighter.h"
 #include "tests/support/temp_file.h"
@@ -30,11 +31,10 @@ public:
 std::vector<TRangeState> FullScan(const TEditorEngine& editor) {
     TStubHighlighter scanner;
     std::vector<TRangeState> states;
-    scanner.ResetRangeState();
+    TRangeState state = FirstLineState(scanner);
     for (std::int32_t i = 0; i < editor.Lines().Count(); ++i) {
-        states.push_back(scanner.GetRangeState());
-        scanner.StartLine(editor.Lines()[i], i);
-        scanner.ScanToLineEnd();
+        states.push_back(state);
+        state = StateAfterLine(scanner, state, i, editor.Lines()[i]);
     }
     return states;
 }
@@ -147,16 +147,16 @@ TEST_F(HighlightingTest, ChangeNoticeRepaintsWithoutRescan) {
     EXPECT_EQ(log.changes[0].lastLine, 1);
 }
 
-TEST_F(HighlightingTest, StyleAtAPositionComesFromTheStoredState) {
+TEST_F(HighlightingTest, TokenAtAPositionComesFromTheStoredState) {
     Start("a {b\nc }d|");
-    const auto inComment = editor.StyleAt({1, 0});
+    const auto inComment = editor.TokenAt({1, 0});
     ASSERT_TRUE(inComment.has_value());
     EXPECT_EQ(inComment->style, &highlighter.comment);
     EXPECT_EQ(inComment->text, "c }");
-    const auto after = editor.StyleAt({1, 3});
+    const auto after = editor.TokenAt({1, 3});
     ASSERT_TRUE(after.has_value());
     EXPECT_EQ(after->style, &highlighter.identifier);
-    EXPECT_FALSE(editor.StyleAt({1, 4}).has_value());
+    EXPECT_FALSE(editor.TokenAt({1, 4}).has_value());
 }
 
 TEST_F(HighlightingTest, ListenersHearOnceAfterEachOperation) {
@@ -282,7 +282,7 @@ TEST_F(HighlightingTest, ALoadedFileIsScannedInSlicesAfterItsFirstScreen) {
     EXPECT_TRUE(editor.StateKnown(5));
     EXPECT_FALSE(editor.StateKnown(6));
     EXPECT_FALSE(editor.AllStatesKnown());
-    EXPECT_FALSE(editor.StyleAt({20, 0}).has_value());
+    EXPECT_FALSE(editor.TokenAt({20, 0}).has_value());
     log.changes.clear();
     editor.ScanStateLines(10);
     ASSERT_EQ(log.changes.size(), 1U);
@@ -293,7 +293,7 @@ TEST_F(HighlightingTest, ALoadedFileIsScannedInSlicesAfterItsFirstScreen) {
     editor.ScanStates(std::chrono::hours(1));
     EXPECT_TRUE(editor.AllStatesKnown());
     EXPECT_EQ(StoredStates(editor), FullScan(editor));
-    EXPECT_TRUE(editor.StyleAt({20, 0}).has_value());
+    EXPECT_TRUE(editor.TokenAt({20, 0}).has_value());
 }
 
 TEST_F(HighlightingTest, BracketMatchingScansOnToTheLinesItPasses) {

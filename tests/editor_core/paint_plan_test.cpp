@@ -66,12 +66,19 @@ TEST_F(PaintPlanTest, NoneColoursTakeTheTextColourAndTheFill) {
     EXPECT_EQ(Plan("ab").endFill, TColor{0xEEEEEE});
 }
 
-TEST_F(PaintPlanTest, TabsAreExpandedBeforeTheScan) {
+TEST_F(PaintPlanTest, TheLineIsScannedAsStoredAndItsTokensShownWithTabsExpanded) {
+    // The stub cuts words at blanks only: a tab stays inside its word, as the
+    // token under the caret does, and the run covers the tab's whole width.
     const TLinePaint plan = Plan("a\tb");
     EXPECT_EQ(plan.text, "a       b");
-    ASSERT_FALSE(plan.runs.empty());
-    EXPECT_EQ(plan.runs.back().start, 8);
-    EXPECT_EQ(plan.RunText(plan.runs.back()), "b");
+    EXPECT_EQ(Runs(plan), (std::vector<TRunText>{{"a       b", 0x0000FF, 0xFFFFFF, 1}}));
+
+    const TLinePaint spaced = Plan("ab\t\tc d");
+    EXPECT_EQ(spaced.text, "ab              c d");
+    ASSERT_EQ(spaced.runs.size(), 3U);
+    EXPECT_EQ(spaced.runs[1].start, 17);
+    EXPECT_EQ(spaced.RunText(spaced.runs[0]), "ab              c");
+    EXPECT_EQ(spaced.RunText(spaced.runs[2]), "d");
 }
 
 TEST_F(PaintPlanTest, TheLineStartsInTheStateHandedIn) {

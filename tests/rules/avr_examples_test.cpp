@@ -1,10 +1,12 @@
 // Lines of AVR assembler and the tokens the AVR rules give them, with colours.
 
+#include "editor/core/line_walk.h"
 #include "highlighter/rule_highlighter.h"
 #include "rules/avr_rules.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -56,17 +58,16 @@ protected:
     /// Scans one line from the root range, as every line of AVR text starts.
     std::vector<Token> Scan(std::string_view line) {
         std::vector<Token> tokens;
-        highlighter_.ResetRangeState();
-        highlighter_.StartLine(line, 0);
-        while (!highlighter_.AtLineEnd()) {
-            const TTokenAttributes& style = *highlighter_.TokenStyle();
-            EXPECT_EQ(style.Background(), kWhite) << highlighter_.TokenText();
-            tokens.push_back({std::string(highlighter_.TokenText()), style.Foreground(),
-                              style.Style().Has(TFontStyle::fsBold)});
-            highlighter_.NextToken();
-        }
+        const std::optional<TRangeState> after =
+            ScanLine(highlighter_, FirstLineState(highlighter_), 0, line,
+                     [&](const TWalkedToken<TRuleHighlighter>& token) {
+                         const TTokenAttributes& style = *token.Style();
+                         EXPECT_EQ(style.Background(), kWhite) << token.Text();
+                         tokens.push_back({std::string(token.Text()), style.Foreground(),
+                                           style.Style().Has(TFontStyle::fsBold)});
+                     });
         // Every sub-range closes at the line end, so every line starts in the root.
-        EXPECT_EQ(&highlighter_.CurrentRange(), &highlighter_.RootRange());
+        EXPECT_EQ(after, TRangeState{&highlighter_.RootRange()});
         return tokens;
     }
 

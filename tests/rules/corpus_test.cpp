@@ -1,12 +1,12 @@
 // Every file of the AVR corpus highlighted as the editor does: no failure, and
 // the tokens of every line cover it exactly.
 
+#include "editor/core/text_walk.h"
 #include "editor/core/token_coverage.h"
 #include "highlighter/rule_highlighter.h"
 #include "rules/avr_rules.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/shared_files.h"
-#include "tools/line_scan.h" // ScanText, until it moves below the tool
 
 #include <gtest/gtest.h>
 

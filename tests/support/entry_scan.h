@@ -3,6 +3,7 @@
 // The yardstick for the line scan: every token of a line cut one at a time
 // through its lookup entry, with no shortcut, beside the line scan itself.
 
+#include "editor/core/line_walk.h"
 #include "highlighter/rule_highlighter.h"
 
 #include <ostream>
@@ -57,17 +58,13 @@ inline std::vector<TCutToken> ScanByEntries(const TRuleRange& start, std::string
 /// The same line as the editor scans it; the last element as above.
 inline std::vector<TCutToken> ScanByLine(TRuleHighlighter& highlighter, const TRuleRange& start,
                                          std::string_view line) {
-    highlighter.SetRangeState(&start);
-    highlighter.StartLine(line, 0);
     std::vector<TCutToken> tokens;
-    while (!highlighter.AtLineEnd()) {
-        const auto begin = highlighter.TokenStart();
-        const auto end = begin + static_cast<std::int32_t>(highlighter.TokenText().size());
-        tokens.push_back({begin, end, highlighter.TokenStyle(), highlighter.GetRangeState()});
-        highlighter.NextToken();
-    }
+    const TRangeState after =
+        *ScanLine(highlighter, &start, 0, line, [&](const TWalkedToken<TRuleHighlighter>& token) {
+            tokens.push_back({token.Start(), token.End(), token.Style(), token.StateAfter()});
+        });
     const auto end = static_cast<std::int32_t>(line.size());
-    tokens.push_back({end, end, nullptr, highlighter.GetRangeState()});
+    tokens.push_back({end, end, nullptr, after});
     return tokens;
 }
 

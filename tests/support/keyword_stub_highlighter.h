@@ -20,9 +20,13 @@ public:
 
     TTokenAttributes& Plain() { return plain_; }
 
+    TTokenAttributes* DefaultStyleIn(TRangeState, TStyleRole role) const override {
+        return DefaultStyle(static_cast<std::int32_t>(role));
+    }
     TTokenAttributes* DefaultStyle(std::int32_t index) const override {
         return index >= 0 && index <= 4 ? &plain_ : nullptr;
     }
+    TCharSet WordCharsIn(TRangeState) const override { return WordChars(); }
     TCharSet WordChars() const override { return TCharSet::Range(33, 255); }
     std::string SampleText() const override { return {}; }
     void SetSampleText(std::string_view) override {}

@@ -24,7 +24,11 @@ public:
     static TRangeState Normal() { return &kNormal; }
     static TRangeState InComment() { return &kComment; }
 
+    TTokenAttributes* DefaultStyleIn(TRangeState, TStyleRole role) const override {
+        return DefaultStyle(static_cast<std::int32_t>(role));
+    }
     TTokenAttributes* DefaultStyle(std::int32_t index) const override;
+    TCharSet WordCharsIn(TRangeState) const override { return WordChars(); }
     TCharSet WordChars() const override { return TCharSet::Range('a', 'z') | TCharSet::Of("_."); }
     std::string SampleText() const override { return {}; }
     void SetSampleText(std::string_view) override {}

@@ -3,9 +3,9 @@
 // listing it must give. A deliberate change of the highlighting is taken over
 // with scripts/update-golden.sh.
 
+#include "editor/core/text_walk.h"
 #include "file_bytes.h"
 #include "highlighter/rule_highlighter.h"
-#include "line_scan.h"
 #include "listing_text.h"
 #include "rules/avr_rules.h"
 #include "token_listing.h"
@@ -133,18 +133,16 @@ TEST(GoldenHighlighting, EachLineScannedAloneGivesTheTokensOfTheWholeFileScan) {
         std::size_t index = 0;
         SplitLines(text, [&](std::string_view line) {
             TLineRecorder alone;
-            highlighter.SetRangeState(whole.starts[index]);
             alone.BeginLine(0, line, whole.starts[index]);
-            highlighter.StartLine(line, static_cast<std::int32_t>(index));
-            while (!highlighter.AtLineEnd()) {
-                alone.Token(highlighter.TokenStart(), highlighter.TokenText(),
-                            highlighter.TokenStyle());
-                highlighter.NextToken();
-            }
+            const std::optional<TRangeState> after =
+                ScanLine(highlighter, whole.starts[index], static_cast<std::int32_t>(index), line,
+                         [&](const TWalkedToken<TRuleHighlighter>& token) {
+                             alone.Token(token.Start(), token.Text(), token.Style());
+                         });
             EXPECT_EQ(alone.tokens[0], whole.tokens[index]) << "line " << index;
             const TRangeState next =
                 index + 1 < whole.starts.size() ? whole.starts[index + 1] : end;
-            EXPECT_EQ(highlighter.GetRangeState(), next) << "state after line " << index;
+            EXPECT_EQ(after, next) << "state after line " << index;
             ++index;
         });
         EXPECT_EQ(index, whole.starts.size());
