@@ -44,10 +44,6 @@ void TRuleHighlighter::SetSyntax(std::string_view markup) {
     LoadRuleMarkup(stream);
 }
 
-bool TRuleHighlighter::SyntaxHasData(bool hasAncestor) const {
-    return hasAncestor || !rootRange_->Range().empty();
-}
-
 TTokenAttributes* TRuleHighlighter::DefaultStyleIn(TRangeState state, TStyleRole role) const {
     const auto index = static_cast<std::int32_t>(role);
     return index >= 0 && index <= 4 ? &static_cast<const TRuleRange*>(state)->Def() : nullptr;
@@ -82,13 +78,20 @@ void TRuleHighlighter::SetSampleText(std::string_view text) {
     SplitLines(text, [this](std::string_view line) { info_.Sample.emplace_back(line); });
 }
 
-bool TRuleHighlighter::TestKeyword(std::string_view text) const {
-    const std::string mapped = currentRange_->TextMap(text);
-    for (const std::unique_ptr<TKeywordGroup>& group : currentRange_->KW())
-        for (const std::string& word : group->W)
-            if (currentRange_->TextMap(word) == mapped)
-                return true;
-    return false;
+bool TRuleHighlighter::TestKeyword(std::string_view text) {
+    if (text.empty())
+        return false;
+    if (!currentRange_->Prepared())
+        PrepareRules();
+    const TRuleRange& range = *currentRange_;
+    const std::string mapped = range.TextMap(text);
+    const auto first = static_cast<unsigned char>(mapped.front());
+    if (range.EntryKind(first) != TEntryKind::ekSymbols)
+        return false;
+    const auto& tree = static_cast<const TSymbols&>(*range.SymbolTable(first));
+    // The node the text leads to may lie on the way to a longer symbol.
+    const TRuleSymbol* symbol = tree.FindNode(std::string_view(mapped).substr(1)).Symbol;
+    return symbol != nullptr && symbol->Keyword && range.TextMap(symbol->Text) == mapped;
 }
 
 bool TRuleHighlighter::LinesEndInResetState() const {

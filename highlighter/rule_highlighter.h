@@ -48,9 +48,6 @@ public:
     std::string Syntax() const;
     /// Restores the stored value `Syntax` through the reader.
     void SetSyntax(std::string_view markup);
-    /// Whether `Syntax` is stored: always for a description with an ancestor,
-    /// else only when the root range has a sub-range.
-    bool SyntaxHasData(bool hasAncestor) const;
 
     // ---- TCustomHighlighter ----
     /// Every role is the `Def` record of the state's range.
@@ -79,8 +76,10 @@ public:
     std::int32_t TokenKind() const override { return 1; }
     std::int32_t TokenStart() const override { return token_->Begin; }
     /// True when `text`, under the current range's case map, is a word of one
-    /// of that range's keyword groups.
-    bool TestKeyword(std::string_view text) const override;
+    /// of that range's keyword groups: found in the range's lookup tree of its
+    /// first character, as a scan finds it. Prepares the rules first where a
+    /// scan has not.
+    bool TestKeyword(std::string_view text) override;
 
     /// True when no line can end outside the root: every sub-range closes at
     /// the end of its line and has no sub-ranges of its own, whose closing

@@ -146,10 +146,13 @@ std::size_t TRuleRange::AddKeywordSymbols() {
     std::stable_sort(words.begin(), words.end(),
                      [](const TWord& a, const TWord& b) { return a.Text < b.Text; });
     std::vector<std::unique_ptr<TRuleSymbol>> keywords;
-    for (std::size_t i = 0; i < words.size(); ++i)
-        if (i + 1 == words.size() || words[i + 1].Text != words[i].Text)
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i + 1 == words.size() || words[i + 1].Text != words[i].Text) {
             keywords.push_back(
                 std::make_unique<TRuleSymbol>(std::string(words[i].Text), words[i].Style));
+            keywords.back()->Keyword = true;
+        }
+    }
 
     // Symbols already there with a keyword's text make way for it. A keyword
     // equal to this range's own closing text so replaces the closing entry that

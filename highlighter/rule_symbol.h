@@ -27,6 +27,8 @@ struct TRuleSymbol {
     TTokenAttributes* Attributes = nullptr;
     TRuleRange* TargetRange = nullptr;
     std::uint8_t EndRule = erNotGiven;
+    /// A word of one of the range's keyword groups (it may also open a range).
+    bool Keyword = false;
 };
 
 } // namespace quorvel

@@ -40,6 +40,10 @@ public:
     TAbstractSymbol& operator=(const TAbstractSymbol&) = delete;
     virtual ~TAbstractSymbol() = default;
 
+    /// The line scan does not come through here: it dispatches on the range's
+    /// `TEntryKind` and calls each kind's `Match` on its cursor, which spares an
+    /// indirect call per token. This stays as the one way to match through an
+    /// entry without knowing its kind, and holds the kinds to one signature.
     virtual bool TryMatch(TRuleHighlighter& scanner, TRuleSymbol*& symbol) const = 0;
 
 protected:

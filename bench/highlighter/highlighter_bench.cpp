@@ -172,7 +172,7 @@ public:
     TTokenAttributes* TokenStyle() const override { return nullptr; }
     std::int32_t TokenKind() const override { return 1; }
     std::int32_t TokenStart() const override { return start_; }
-    bool TestKeyword(std::string_view) const override { return false; }
+    bool TestKeyword(std::string_view) override { return false; }
     void NextToken() override {
         start_ += 2;
         lineDone_ = start_ >= static_cast<std::int32_t>(line_.size());

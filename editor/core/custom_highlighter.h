@@ -80,7 +80,10 @@ public:
     virtual TTokenAttributes* TokenStyle() const = 0;
     virtual std::int32_t TokenKind() const = 0;
     virtual std::int32_t TokenStart() const = 0;
-    virtual bool TestKeyword(std::string_view text) const = 0;
+    /// Whether `text` is a keyword where the highlighter was last left. No
+    /// editor code asks it, since a keyword's look comes with its token; it
+    /// answers a caller that has a single word and no line around it.
+    virtual bool TestKeyword(std::string_view text) = 0;
 
     /// True when every line, whatever its text, ends in the state that
     /// `ResetRangeState` sets, so long as it started there: then every line

@@ -87,10 +87,12 @@ TRangeState TPaintPlanner::PlanColumns(std::string_view line, std::int32_t index
     TColor fill = colours_.background;
     const TRangeState end = *ScanLine(
         *highlighter_, state, index, line, [&](const TWalkedToken<TCustomHighlighter>& token) {
-            const std::int32_t start = displayColumn(token.Start());
+            const std::int32_t byteStart = token.Start();
+            const std::int32_t start = displayColumn(byteStart);
             if (start >= last)
                 return;
-            const std::int32_t stop = displayColumn(token.End());
+            const std::int32_t stop =
+                displayColumn(byteStart + static_cast<std::int32_t>(token.Text().size()));
             if (stop <= first || stop == start)
                 return;
             if (const TRangeState after = token.StateAfter(); fillState != after) {

@@ -138,6 +138,31 @@ TEST_F(ScannerTest, SampleTextAndLanguage) {
     EXPECT_EQ(h.LanguageName(), "RuleLanguage");
 }
 
+TEST(ScannerKeywords, TestKeywordFindsTheWholeWordInTheRangesLookup) {
+    TRuleBuilder rules;
+    TRuleRange& root = rules.Root();
+    rules.Group(root, "kw", {"cp", "cpse", "rem"});
+    // "rem" is a keyword and also opens a range; "0x" only opens one.
+    TRuleRange& remark = rules.Sub(root, "remark", "rem", "");
+    rules.Group(remark, "note", {"todo"});
+    rules.Sub(root, "hex", "0x", "");
+    TRuleHighlighter& h = rules.highlighter;
+    const struct {
+        TRangeState state;
+        const char* word;
+        bool keyword;
+    } cases[] = {
+        {&root, "cp", true},    {&root, "cpse", true},   {&root, "cps", false},
+        {&root, "c", false},    {&root, "cpsex", false}, {&root, "rem", true},
+        {&root, "0x", false},   {&root, "todo", false},  {&remark, "todo", true},
+        {&remark, "cp", false},
+    };
+    for (const auto& c : cases) {
+        h.SetRangeState(c.state);
+        EXPECT_EQ(h.TestKeyword(c.word), c.keyword) << c.word;
+    }
+}
+
 TEST_F(ScannerTest, TestKeywordAnswersForTheCurrentRangesGroups) {
     TRuleHighlighter& h = rules.highlighter;
     h.ResetRangeState();

@@ -227,14 +227,6 @@ TEST(MarkupWriter, FormatsDates) {
     EXPECT_EQ(markup::FormatStyle(TFontStyles(0b1010)), "IS");
 }
 
-TEST(StoredSyntax, HasDataOnlyWithSubRangesOrAnAncestor) {
-    TRuleHighlighter h;
-    EXPECT_FALSE(h.SyntaxHasData(false));
-    EXPECT_TRUE(h.SyntaxHasData(true));
-    h.RootRange().AddRange(std::make_unique<TRuleRange>(";", ""));
-    EXPECT_TRUE(h.SyntaxHasData(false));
-}
-
 TEST(StoredSyntax, RestoringReplacesTheRulesAndPassesReaderErrorsOn) {
     TRuleHighlighter source;
     BuildSample(source);

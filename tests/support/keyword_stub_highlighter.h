@@ -43,7 +43,7 @@ public:
     }
     std::int32_t TokenKind() const override { return 1; }
     std::int32_t TokenStart() const override { return static_cast<std::int32_t>(begin_); }
-    bool TestKeyword(std::string_view text) const override { return text == "ldi"; }
+    bool TestKeyword(std::string_view text) override { return text == "ldi"; }
 
     void NextToken() override {
         if (!first_ && run_ >= line_.size()) {

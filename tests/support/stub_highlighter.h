@@ -44,7 +44,7 @@ public:
     TTokenAttributes* TokenStyle() const override { return style_; }
     std::int32_t TokenKind() const override { return 1; }
     std::int32_t TokenStart() const override { return static_cast<std::int32_t>(begin_); }
-    bool TestKeyword(std::string_view) const override { return false; }
+    bool TestKeyword(std::string_view) override { return false; }
 
     void NextToken() override;
     void StartLine(std::string_view line, std::int32_t lineIndex) override;
