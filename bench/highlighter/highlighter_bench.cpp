@@ -118,10 +118,10 @@ struct TPaintedLines {
 
 /// The editor's painting loop: restore the line's state, start the line,
 /// then per token its start and style.
-void PaintAll(TCustomHighlighter& highlighter, const TPaintedLines& painted) {
+template <class Highlighter> void PaintAll(Highlighter& highlighter, const TPaintedLines& painted) {
     for (std::size_t i = 0; i < painted.Lines.size(); ++i)
         ScanLine(highlighter, painted.States[i], static_cast<std::int32_t>(i), painted.Lines[i],
-                 [](const TWalkedToken<TCustomHighlighter>& token) {
+                 [](const TWalkedToken<Highlighter>& token) {
                      benchmark::DoNotOptimize(token.Start());
                      benchmark::DoNotOptimize(token.Style());
                  });
