@@ -28,11 +28,10 @@ private:
 
 class TTokenLister {
 public:
-    TTokenLister(const TRuleHighlighter& highlighter, TOutputSink& out)
-        : highlighter_(highlighter), out_(out) {}
+    explicit TTokenLister(TOutputSink& out) : out_(out) {}
 
-    void BeginLine(std::int32_t index, std::string_view /*line*/, TRangeState /*state*/) {
-        out_ << "line " << index << ' ' << CurrentRangeName() << '\n';
+    void BeginLine(std::int32_t index, std::string_view /*line*/, TRangeState state) {
+        out_ << "line " << index << ' ' << RangeName(state) << '\n';
     }
 
     void Token(std::int32_t start, std::string_view text, const TTokenAttributes* style) {
@@ -42,13 +41,12 @@ public:
 
     void EndLine() {}
 
-    const std::string& CurrentRangeName() {
-        const TRuleRange* range = &highlighter_.CurrentRange();
+    const std::string& RangeName(TRangeState state) {
+        const auto* range = static_cast<const TRuleRange*>(state);
         return ranges_.Get(range, [range] { return EscapeListingName(range->Name); });
     }
 
 private:
-    const TRuleHighlighter& highlighter_;
     TOutputSink& out_;
     TTextCache<const TRuleRange*> ranges_;
     TTextCache<const TTokenAttributes*> styles_;
@@ -57,9 +55,9 @@ private:
 } // namespace
 
 void WriteTokenListing(TRuleHighlighter& highlighter, std::string_view text, TOutputSink& out) {
-    TTokenLister lister(highlighter, out);
-    ScanText(highlighter, text, lister);
-    out << "end " << lister.CurrentRangeName() << '\n';
+    TTokenLister lister(out);
+    const TRangeState end = ScanText(highlighter, text, lister);
+    out << "end " << lister.RangeName(end) << '\n';
 }
 
 } // namespace quorvel

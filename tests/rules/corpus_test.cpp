@@ -22,11 +22,11 @@ namespace {
 /// range: each range of the AVR rules closes at the end of its line.
 class TCorpusCheck {
 public:
-    explicit TCorpusCheck(const TRuleHighlighter& highlighter) : highlighter_(highlighter) {}
+    explicit TCorpusCheck(const TRuleHighlighter& highlighter) : root_(&highlighter.RootRange()) {}
 
-    void BeginLine(std::int32_t index, std::string_view line, TRangeState /*state*/) {
+    void BeginLine(std::int32_t index, std::string_view line, TRangeState state) {
         coverage_.BeginLine(index, line);
-        if (&highlighter_.CurrentRange() != &highlighter_.RootRange() && outsideRoot_ < 0)
+        if (state != root_ && outsideRoot_ < 0)
             outsideRoot_ = index;
         ++lines_;
     }
@@ -43,7 +43,7 @@ public:
     int Lines() const { return lines_; }
 
 private:
-    const TRuleHighlighter& highlighter_;
+    TRangeState root_;
     TTokenCoverage coverage_;
     std::int32_t outsideRoot_ = -1;
     int unstyled_ = 0;
@@ -71,10 +71,10 @@ TEST(AvrCorpus, EveryFileScansAndTokensCoverEachLine) {
     for (const auto& file : files) {
         SCOPED_TRACE(file.filename().string());
         TCorpusCheck check(highlighter);
-        ScanText(highlighter, testing::FileBytes(file), check);
+        const TRangeState end = ScanText(highlighter, testing::FileBytes(file), check);
         EXPECT_TRUE(check.Coverage().Ok()) << check.Coverage().Failure();
         EXPECT_EQ(check.FirstLineOutsideRoot(), -1);
-        EXPECT_EQ(&highlighter.CurrentRange(), &highlighter.RootRange());
+        EXPECT_EQ(end, TRangeState{&highlighter.RootRange()});
         EXPECT_EQ(check.Unstyled(), 0);
         lines += check.Lines();
     }
