@@ -63,7 +63,7 @@ TEST(ScanPoints, EditsOnALongLineKeepStatesAndResumedTokensExact) {
                 std::vector<TCutToken>(resumed, whole.end()))
                 << "seed " << seed << ", step " << step << ", from " << point.byte;
             const TTextPos asked{kLong, static_cast<std::int32_t>(next() % length)};
-            const std::optional<TTokenAtPos> style = editor.StyleAt(asked);
+            const std::optional<TTokenAtPos> style = editor.TokenAt(asked);
             ASSERT_TRUE(style);
             const auto covering = std::ranges::find_if(
                 whole, [&](const TCutToken& token) { return token.End > asked.column; });
