@@ -1,6 +1,7 @@
 #pragma once
 
 #include "custom_highlighter.h"
+#include "scan_point.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,10 +28,32 @@ public:
     /// The state the token leaves the line in: the one to ask the styles of a
     /// role and the word characters in, right after this token.
     TRangeState StateAfter() const { return highlighter_.GetRangeState(); }
+    /// The boundary behind the token, where a later walk can go on.
+    TScanPoint PointAfter() const { return {End(), StateAfter()}; }
 
 private:
     const Highlighter& highlighter_;
 };
+
+namespace line_walk_detail {
+
+/// The token loop of every walk, over the line the highlighter has begun.
+template <class Highlighter, class Visitor>
+std::optional<TRangeState> WalkTokens(Highlighter& highlighter, Visitor& visitor) {
+    using TToken = TWalkedToken<Highlighter>;
+    const TToken token(highlighter);
+    while (!highlighter.AtLineEnd()) {
+        if constexpr (std::is_void_v<std::invoke_result_t<Visitor&, const TToken&>>) {
+            visitor(token);
+        } else if (visitor(token) == TWalkStep::Stop) {
+            return std::nullopt;
+        }
+        highlighter.NextToken();
+    }
+    return highlighter.GetRangeState();
+}
+
+} // namespace line_walk_detail
 
 /// Walks `line`, which starts in `state`, token by token: every reader of a
 /// line's tokens comes through here, so that none of them depends on where an
@@ -44,19 +67,22 @@ template <class Highlighter, class Visitor>
 std::optional<TRangeState> ScanLine(Highlighter& highlighter, TRangeState state,
                                     std::int32_t lineIndex, std::string_view line,
                                     Visitor&& visitor) {
-    using TToken = TWalkedToken<Highlighter>;
     highlighter.SetRangeState(state);
     highlighter.StartLine(line, lineIndex);
-    const TToken token(highlighter);
-    while (!highlighter.AtLineEnd()) {
-        if constexpr (std::is_void_v<std::invoke_result_t<Visitor&, const TToken&>>) {
-            visitor(token);
-        } else if (visitor(token) == TWalkStep::Stop) {
-            return std::nullopt;
-        }
-        highlighter.NextToken();
-    }
-    return highlighter.GetRangeState();
+    return line_walk_detail::WalkTokens(highlighter, visitor);
+}
+
+/// Walks `line`, which starts in `lineStart`, from `point` on: a boundary
+/// that a walk from the line's start passed on the same bytes up to the
+/// point's own. The visitor sees exactly the tokens `ScanLine` shows from
+/// that boundary on, and the result is the same; a long line is walked from
+/// a kept point this way instead of from its start.
+template <class Highlighter, class Visitor>
+std::optional<TRangeState> ScanLineFrom(Highlighter& highlighter, TRangeState lineStart,
+                                        TScanPoint point, std::int32_t lineIndex,
+                                        std::string_view line, Visitor&& visitor) {
+    highlighter.StartLineAt(line, lineIndex, lineStart, point);
+    return line_walk_detail::WalkTokens(highlighter, visitor);
 }
 
 /// The state a line that starts in `state` ends in, its tokens unseen.

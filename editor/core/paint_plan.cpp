@@ -145,20 +145,26 @@ void TPaintPlanner::PlanColumnsFrom(const TScanPoints::TLine& line, TScanPoint f
             {fromColumn, column - fromColumn, colours_.text, colours_.background, TFontStyles{}});
         plan.endFill = colours_.background;
     } else {
-        highlighter_->StartLineAt(text, line.index, line.start, from);
         TScanPoints::TRecorder recorder = points.Recorder(line);
-        for (; !highlighter_->AtLineEnd(); highlighter_->NextToken()) {
-            const TScanPoint after = highlighter_->PointAfterToken();
-            recorder.Passed(after);
-            const std::int32_t start = columnAt(highlighter_->TokenStart());
-            if (start >= columns.last)
-                break;
-            const std::int32_t stop = columnAt(after.byte);
-            if (stop > columns.first && stop > start)
-                plan.runs.push_back(
-                    TokenRun(start, stop, highlighter_->TokenStyle(), FillIn(after.state)));
-        }
-        plan.endFill = FillIn(highlighter_->GetRangeState());
+        // Cut off past the last column, the fill is that of the state after
+        // the token the walk stopped on.
+        TRangeState reached = line.start;
+        const std::optional<TRangeState> end = ScanLineFrom(
+            *highlighter_, line.start, from, line.index, text,
+            [&](const TWalkedToken<TCustomHighlighter>& token) {
+                const TScanPoint after = token.PointAfter();
+                recorder.Passed(after);
+                const std::int32_t start = columnAt(token.Start());
+                if (start >= columns.last) {
+                    reached = after.state;
+                    return TWalkStep::Stop;
+                }
+                const std::int32_t stop = columnAt(after.byte);
+                if (stop > columns.first && stop > start)
+                    plan.runs.push_back(TokenRun(start, stop, token.Style(), FillIn(after.state)));
+                return TWalkStep::Next;
+            });
+        plan.endFill = FillIn(end.value_or(reached));
     }
     // Only the columns asked for are kept, as by PlanColumns.
     if (plan.textStart < 0)

@@ -16,12 +16,4 @@ namespace quorvel {
 TRangeState ScanLineToEnd(TCustomHighlighter& highlighter, TScanPoints* points, std::int32_t index,
                           std::uint64_t version, std::string_view text, TRangeState start);
 
-/// Begins `line` for its tokens from byte `byte` on: at the nearest kept
-/// point before it with `points`, else at the line's start; the highlighter
-/// is told the line index `lineIndex`. Returns the recorder to hand the
-/// points behind the tokens to.
-TScanPoints::TRecorder StartLineFor(TCustomHighlighter& highlighter, TScanPoints* points,
-                                    const TScanPoints::TLine& line, std::int32_t byte,
-                                    std::int32_t lineIndex);
-
 } // namespace quorvel

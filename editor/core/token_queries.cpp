@@ -1,7 +1,6 @@
 #include "token_queries.h"
 
 #include "line_walk.h"
-#include "resumed_scan.h"
 
 #include <algorithm>
 #include <string_view>
@@ -14,31 +13,28 @@ std::optional<TTokenAtPos> TokenAt(const TDocument& document, TCustomHighlighter
     if (pos.line < 0 || pos.line >= document.Count() || pos.column < 0)
         return std::nullopt;
     const std::string_view line = document.Line(pos.line);
+    std::optional<TTokenAtPos> found;
+    const auto take = [&](const TWalkedToken<TCustomHighlighter>& token) {
+        if (pos.column < token.Start() || pos.column >= token.End())
+            return TWalkStep::Next;
+        found = TTokenAtPos{token.Style(), token.Kind(), token.Start(), std::string(token.Text())};
+        return TWalkStep::Stop;
+    };
+    const TRangeState start = document.State(pos.line);
     if (points == nullptr || line.size() < TScanPoints::kLongLine) {
-        std::optional<TTokenAtPos> found;
-        ScanLine(highlighter, document.State(pos.line), pos.line, line,
-                 [&](const TWalkedToken<TCustomHighlighter>& token) {
-                     if (pos.column < token.Start() || pos.column >= token.End())
-                         return TWalkStep::Next;
-                     found = TTokenAtPos{token.Style(), token.Kind(), token.Start(),
-                                         std::string(token.Text())};
-                     return TWalkStep::Stop;
-                 });
+        ScanLine(highlighter, start, pos.line, line, take);
         return found;
     }
     // A long line goes on from the kept point nearest before the place.
-    TScanPoints::TRecorder recorder = StartLineFor(
-        highlighter, points, {pos.line, document.Version(), line, document.State(pos.line)},
-        pos.column, pos.line);
-    for (; !highlighter.AtLineEnd(); highlighter.NextToken()) {
-        recorder.Passed(highlighter.PointAfterToken());
-        const std::int32_t start = highlighter.TokenStart();
-        const std::string_view text = highlighter.TokenText();
-        if (pos.column >= start && pos.column < start + static_cast<std::int32_t>(text.size()))
-            return TTokenAtPos{highlighter.TokenStyle(), highlighter.TokenKind(), start,
-                               std::string(text)};
-    }
-    return std::nullopt;
+    const TScanPoints::TLine scanned{pos.line, document.Version(), line, start};
+    const TScanPoint from = points->Before(scanned, pos.column);
+    TScanPoints::TRecorder recorder = points->Recorder(scanned);
+    ScanLineFrom(highlighter, start, from, pos.line, line,
+                 [&](const TWalkedToken<TCustomHighlighter>& token) {
+                     recorder.Passed(token.PointAfter());
+                     return take(token);
+                 });
+    return found;
 }
 
 namespace {

@@ -55,33 +55,32 @@ inline std::vector<TCutToken> ScanByEntries(const TRuleRange& start, std::string
     return tokens;
 }
 
-/// The same line as the editor scans it; the last element as above.
-inline std::vector<TCutToken> ScanByLine(TRuleHighlighter& highlighter, const TRuleRange& start,
-                                         std::string_view line) {
+/// The tokens `walk` hands its visitor, closed by the line's end with the
+/// state after it.
+template <class Walk> std::vector<TCutToken> CollectWalk(std::string_view line, Walk&& walk) {
     std::vector<TCutToken> tokens;
-    const TRangeState after =
-        *ScanLine(highlighter, &start, 0, line, [&](const TWalkedToken<TRuleHighlighter>& token) {
-            tokens.push_back({token.Start(), token.End(), token.Style(), token.StateAfter()});
-        });
+    const TRangeState after = *walk([&](const TWalkedToken<TRuleHighlighter>& token) {
+        tokens.push_back({token.Start(), token.End(), token.Style(), token.StateAfter()});
+    });
     const auto end = static_cast<std::int32_t>(line.size());
     tokens.push_back({end, end, nullptr, after});
     return tokens;
+}
+
+/// The same line as the editor scans it; the last element as above.
+inline std::vector<TCutToken> ScanByLine(TRuleHighlighter& highlighter, const TRuleRange& start,
+                                         std::string_view line) {
+    return CollectWalk(
+        line, [&](auto&& visitor) { return ScanLine(highlighter, &start, 0, line, visitor); });
 }
 
 /// The same line scanned from `point` on, a boundary that a scan from
 /// `start` passes; the last element as above.
 inline std::vector<TCutToken> ScanResumedAt(TRuleHighlighter& highlighter, const TRuleRange& start,
                                             std::string_view line, TScanPoint point) {
-    highlighter.StartLineAt(line, 0, &start, point);
-    std::vector<TCutToken> tokens;
-    for (; !highlighter.AtLineEnd(); highlighter.NextToken()) {
-        const auto begin = highlighter.TokenStart();
-        const auto end = begin + static_cast<std::int32_t>(highlighter.TokenText().size());
-        tokens.push_back({begin, end, highlighter.TokenStyle(), highlighter.GetRangeState()});
-    }
-    const auto end = static_cast<std::int32_t>(line.size());
-    tokens.push_back({end, end, nullptr, highlighter.GetRangeState()});
-    return tokens;
+    return CollectWalk(line, [&](auto&& visitor) {
+        return ScanLineFrom(highlighter, &start, point, 0, line, visitor);
+    });
 }
 
 } // namespace quorvel
