@@ -164,6 +164,9 @@ TEST_F(PaintPlanTest, ALongLinePlannedFromAKeptPointIsTheWholePlanCutToTheColumn
             planner.PlanColumnsFrom(stored, from, from.byte, columns, points, part);
             EXPECT_EQ(Runs(part), RunsIn(whole, columns)) << columns.first << " from " << from.byte;
             EXPECT_EQ(part.End(), std::min(columns.last, whole.End())) << columns.first;
+            if (columns.last > end) {
+                EXPECT_EQ(part.endFill, whole.endFill) << columns.first;
+            }
         }
         if (highlighter != nullptr) {
             EXPECT_GT(points.Before(stored, 150'000).byte, 130'000);
