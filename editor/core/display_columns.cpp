@@ -12,7 +12,7 @@ namespace {
 /// The display column after `text` when it starts at `column`. Runs between
 /// tabs are counted by their length, so a long line is crossed at the speed
 /// of a search for tabs.
-std::int32_t ColumnAfter(std::string_view text, std::int32_t column, std::int32_t tabWidth) {
+TDisplayColumn ColumnAfter(std::string_view text, TDisplayColumn column, std::int32_t tabWidth) {
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p < end) {
@@ -72,7 +72,7 @@ TDisplayColumns::TEntry& TDisplayColumns::EntryFor(const TLine& line) {
 
 void TDisplayColumns::CountUpTo(TEntry& entry, std::string_view text, std::size_t byte) const {
     if (entry.checkpoints.empty())
-        entry.checkpoints.push_back(0);
+        entry.checkpoints.push_back(TDisplayColumn(0));
     const std::size_t wanted = std::min(byte, text.size()) / kStep;
     while (entry.checkpoints.size() <= wanted) {
         const std::size_t from = (entry.checkpoints.size() - 1) * kStep;
@@ -81,12 +81,12 @@ void TDisplayColumns::CountUpTo(TEntry& entry, std::string_view text, std::size_
     }
 }
 
-std::int32_t TDisplayColumns::DisplayColumn(const TLine& line, std::int32_t byteColumn) {
+TDisplayColumn TDisplayColumns::DisplayColumn(const TLine& line, TByteColumn byteColumn) {
     const std::string_view text = line.text;
     const auto length = static_cast<std::int32_t>(text.size());
-    const auto inText = static_cast<std::size_t>(std::clamp(byteColumn, 0, length));
+    const auto inText = static_cast<std::size_t>(std::clamp(byteColumn.Value(), 0, length));
     std::size_t from = 0;
-    std::int32_t column = 0;
+    TDisplayColumn column(0);
     if (text.size() > kStep) {
         TEntry& entry = EntryFor(line);
         CountUpTo(entry, text, inText);
@@ -94,19 +94,19 @@ std::int32_t TDisplayColumns::DisplayColumn(const TLine& line, std::int32_t byte
         column = entry.checkpoints[from / kStep];
     }
     column = ColumnAfter(text.substr(from, inText - from), column, tabWidth_);
-    return column + std::max(0, byteColumn - length);
+    return column + std::max(0, byteColumn.Value() - length);
 }
 
-std::int32_t TDisplayColumns::ByteColumn(const TLine& line, std::int32_t displayColumn) {
+TByteColumn TDisplayColumns::ByteColumn(const TLine& line, TDisplayColumn displayColumn) {
     const std::string_view text = line.text;
     std::size_t from = 0;
-    std::int32_t column = 0;
+    TDisplayColumn column(0);
     if (text.size() > kStep) {
         // Counted on until a checkpoint passes the column or the line ends;
         // the walk starts from the last checkpoint at or before it.
         TEntry& entry = EntryFor(line);
         CountUpTo(entry, text, 0);
-        std::vector<std::int32_t>& checkpoints = entry.checkpoints;
+        std::vector<TDisplayColumn>& checkpoints = entry.checkpoints;
         while (checkpoints.back() <= displayColumn && checkpoints.size() * kStep <= text.size())
             CountUpTo(entry, text, checkpoints.size() * kStep);
         const auto after = std::upper_bound(checkpoints.begin(), checkpoints.end(), displayColumn);
@@ -117,12 +117,14 @@ std::int32_t TDisplayColumns::ByteColumn(const TLine& line, std::int32_t display
         column = checkpoints[index];
     }
     for (std::size_t i = from; i < text.size(); ++i) {
-        const std::int32_t next = NextColumn(column, text[i], tabWidth_);
+        const TDisplayColumn next = NextColumn(column, text[i], tabWidth_);
         if (next > displayColumn)
-            return static_cast<std::int32_t>(i);
+            return TByteColumn(static_cast<std::int32_t>(i));
         column = next;
     }
-    return static_cast<std::int32_t>(text.size()) + std::max(0, displayColumn - column);
+    // Past the end every cell is a blank, one byte each.
+    return TByteColumn(static_cast<std::int32_t>(text.size()) +
+                       std::max(0, displayColumn - column));
 }
 
 } // namespace quorvel

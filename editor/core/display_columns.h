@@ -1,5 +1,7 @@
 #pragma once
 
+#include "columns.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -26,10 +28,10 @@ public:
 
     /// The display column before the byte `byteColumn`; past the end, each
     /// missing byte counts as one blank.
-    std::int32_t DisplayColumn(const TLine& line, std::int32_t byteColumn);
+    TDisplayColumn DisplayColumn(const TLine& line, TByteColumn byteColumn);
     /// The byte column of the character that covers `displayColumn`; past the
     /// end, columns count on as blanks.
-    std::int32_t ByteColumn(const TLine& line, std::int32_t displayColumn);
+    TByteColumn ByteColumn(const TLine& line, TDisplayColumn displayColumn);
 
     /// Tabs now run to multiples of `tabWidth`: everything kept is forgotten.
     void SetTabWidth(std::int32_t tabWidth);
@@ -43,7 +45,7 @@ private:
         std::int32_t line = -1;
         std::uint64_t version = 0;
         /// checkpoints[k]: the display column before byte k * kStep.
-        std::vector<std::int32_t> checkpoints;
+        std::vector<TDisplayColumn> checkpoints;
     };
 
     /// The kept counts of `line`, started afresh when there are none.

@@ -60,7 +60,7 @@ void TEditorEngine::InsertBlock(const TClipboardBlock& block, TChangeKind kind) 
         // Each line of a column block goes into the same display column of
         // the next line down; lines are added at the end where needed.
         const std::vector<std::string_view> rows = SplitAtLf(block.text);
-        const std::int32_t display = DisplayColumn(pos.line, pos.column);
+        const TDisplayColumn display = DisplayColumn(pos);
         const std::int32_t existingLast = std::min(
             pos.line + static_cast<std::int32_t>(rows.size()) - 1, std::max(0, LastLine()));
         std::vector<std::string> lines;
@@ -69,7 +69,9 @@ void TEditorEngine::InsertBlock(const TClipboardBlock& block, TChangeKind kind) 
             const std::int32_t line = pos.line + static_cast<std::int32_t>(i);
             std::string text =
                 line <= LastLine() ? std::string(Document().Line(line)) : std::string();
-            const std::int32_t column = line <= LastLine() ? ByteColumn(line, display) : display;
+            // A line added below the end is empty: there the display column
+            // is also the byte column.
+            const std::int32_t column = ByteColumn(line, display).Value();
             if (static_cast<std::size_t>(column) > text.size())
                 text.append(static_cast<std::size_t>(column) - text.size(), ' ');
             text.insert(static_cast<std::size_t>(column), rows[i]);

@@ -1,6 +1,7 @@
 #include "editor_engine.h"
 
 #include "blanks.h"
+#include "tab_columns.h"
 
 #include <algorithm>
 
@@ -68,8 +69,8 @@ void TEditorEngine::InsertTab() {
     if (SelAvail())
         DeleteSelectionAsChange(TChangeKind::Typing);
     const TTextPos pos = ClampCaret(caret_);
-    const std::int32_t display = DisplayColumn(pos.line, pos.column);
-    std::int32_t target = (display / options_.tabWidth + 1) * options_.tabWidth;
+    const TDisplayColumn display = DisplayColumn(pos);
+    TDisplayColumn target = NextColumn(display, '\t', options_.tabWidth);
     if (options_.smartTabs) {
         // The next word start in the nearest non-blank line above.
         for (std::int32_t line = pos.line - 1; line >= 0; --line) {
@@ -77,13 +78,14 @@ void TEditorEngine::InsertTab() {
             if (LeadingBlanks(above).size() == above.size())
                 continue;
             const std::string expanded = ExpandTabs(above);
-            auto i = static_cast<std::size_t>(display);
+            // In the expanded text a byte index is a display column.
+            auto i = static_cast<std::size_t>(display.Value());
             while (i < expanded.size() && expanded[i] != ' ')
                 ++i;
             while (i < expanded.size() && expanded[i] == ' ')
                 ++i;
             if (i < expanded.size())
-                target = static_cast<std::int32_t>(i);
+                target = TDisplayColumn(static_cast<std::int32_t>(i));
             break;
         }
     }
@@ -91,7 +93,7 @@ void TEditorEngine::InsertTab() {
     const TTextPos at{pos.line, std::min(pos.column, length)};
     std::string text;
     if (options_.tabsToSpaces)
-        text.assign(static_cast<std::size_t>(target - DisplayColumn(pos.line, at.column)), ' ');
+        text.assign(static_cast<std::size_t>(target - DisplayColumn(at)), ' ');
     else
         text = std::string(static_cast<std::size_t>(std::max(0, pos.column - length)), ' ') + '\t';
     const TTextPos end = Replace(at, at, text, TChangeKind::Typing);
@@ -99,10 +101,10 @@ void TEditorEngine::InsertTab() {
 }
 
 void TEditorEngine::ShiftTab() {
-    const std::int32_t display = DisplayColumn(caret_.line, caret_.column);
-    const std::int32_t target =
-        display == 0 ? 0 : (display - 1) / options_.tabWidth * options_.tabWidth;
-    const TTextPos pos{caret_.line, ByteColumn(caret_.line, target)};
+    const std::int32_t display = DisplayColumn(caret_).Value();
+    const TDisplayColumn target(
+        display == 0 ? 0 : (display - 1) / options_.tabWidth * options_.tabWidth);
+    const TTextPos pos{caret_.line, ByteColumn(caret_.line, target).Value()};
     SetCaretAndAnchor(pos, pos);
 }
 
@@ -124,7 +126,7 @@ void TEditorEngine::DeleteSelectionAsChange(TChangeKind kind) {
             lines.push_back(std::move(text));
         }
         ReplaceLinesWith(begin.line, last, lines, kind);
-        caret = {begin.line, ByteColumn(begin.line, left)};
+        caret = {begin.line, ByteColumn(begin.line, left).Value()};
         break;
     }
     case TSelectionMode::smLine:
@@ -191,21 +193,21 @@ void TEditorEngine::DeleteLastChar() {
         if (options_.smartTabDelete && LeadingBlanks(before).size() == before.size()) {
             // In the indentation, go back to the indentation of a line above
             // that is indented less.
-            const std::int32_t display = DisplayColumn(pos.line, pos.column);
-            std::int32_t target = 0;
+            const TDisplayColumn display = DisplayColumn(pos);
+            TDisplayColumn target(0);
             for (std::int32_t above = pos.line - 1; above >= 0; --above) {
                 const std::string_view text = Document().Line(above);
                 const std::string_view blanks = LeadingBlanks(text);
                 if (blanks.size() == text.size())
                     continue;
-                const std::int32_t indent =
-                    DisplayColumn(above, static_cast<std::int32_t>(blanks.size()));
+                const TDisplayColumn indent =
+                    DisplayColumn(above, TByteColumn(static_cast<std::int32_t>(blanks.size())));
                 if (indent < display) {
                     target = indent;
                     break;
                 }
             }
-            from = std::min(from, ByteColumn(pos.line, target));
+            from = std::min(from, ByteColumn(pos.line, target).Value());
         }
         caret = {pos.line, from};
         Replace(caret, pos, "", TChangeKind::DeleteBefore);

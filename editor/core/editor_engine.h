@@ -2,6 +2,7 @@
 
 #include "char_set.h"
 #include "clipboard.h"
+#include "columns.h"
 #include "editor_commands.h"
 #include "editor_listener.h"
 #include "editor_options.h"
@@ -61,8 +62,8 @@ private:
 /// A selected stretch of one line in display columns (tabs expanded):
 /// `from` to `to`, and whether the selection runs on through the line break.
 struct TLineSelection {
-    std::int32_t from = 0;
-    std::int32_t to = 0;
+    TDisplayColumn from;
+    TDisplayColumn to;
     bool throughLineEnd = false;
 };
 
@@ -150,10 +151,14 @@ public:
     std::optional<TLineSelection> SelectionOnLine(std::int32_t line) const;
 
     // Columns: tabs expand to the next multiple of the tab width.
-    std::int32_t DisplayColumn(std::int32_t line, std::int32_t byteColumn) const;
+    TDisplayColumn DisplayColumn(std::int32_t line, TByteColumn byteColumn) const;
+    /// The display column of a place (whose column counts bytes).
+    TDisplayColumn DisplayColumn(TTextPos pos) const {
+        return DisplayColumn(pos.line, TByteColumn(pos.column));
+    }
     /// The byte column at `displayColumn`; past the line's end the columns
     /// count on as blanks.
-    std::int32_t ByteColumn(std::int32_t line, std::int32_t displayColumn) const;
+    TByteColumn ByteColumn(std::int32_t line, TDisplayColumn displayColumn) const;
     /// `text` with its tabs expanded to blanks, as it is displayed.
     std::string ExpandTabs(std::string_view text) const;
 
@@ -288,10 +293,10 @@ private:
     void InsertBlock(const TClipboardBlock& block, TChangeKind kind);
 
     /// The display columns a column selection spans, left and right.
-    std::pair<std::int32_t, std::int32_t> ColumnSpan() const;
+    std::pair<TDisplayColumn, TDisplayColumn> ColumnSpan() const;
     /// The bytes of `line` between two display columns, clipped to the line.
-    std::pair<std::size_t, std::size_t> BytesBetween(std::int32_t line, std::int32_t left,
-                                                     std::int32_t right) const;
+    std::pair<std::size_t, std::size_t> BytesBetween(std::int32_t line, TDisplayColumn left,
+                                                     TDisplayColumn right) const;
 
     // Words
     TTextPos WordLeftOf(TTextPos pos) const;

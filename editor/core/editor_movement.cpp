@@ -22,9 +22,9 @@ TTextPos TEditorEngine::CharRightOf(TTextPos pos) const {
 
 TTextPos TEditorEngine::LinesAway(TTextPos pos, std::int32_t lines) const {
     // The caret keeps its display column, so it stays above tabs as it passes them.
-    const std::int32_t display = DisplayColumn(pos.line, pos.column);
+    const TDisplayColumn display = DisplayColumn(pos);
     pos.line = std::clamp(pos.line + lines, 0, std::max(0, LastLine()));
-    pos.column = ByteColumn(pos.line, display);
+    pos.column = ByteColumn(pos.line, display).Value();
     return pos;
 }
 
@@ -56,8 +56,7 @@ void TEditorEngine::ScrollBy(std::int32_t lines) {
     else if (pos.line >= topLine_ + linesInWindow_)
         pos.line = topLine_ + linesInWindow_ - 1;
     if (pos != caret_) {
-        const std::int32_t display = DisplayColumn(caret_.line, caret_.column);
-        pos.column = ByteColumn(pos.line, display);
+        pos.column = ByteColumn(pos.line, DisplayColumn(caret_)).Value();
         pos = ClampCaret(pos);
         SetCaretAndAnchor(pos, pos);
     }

@@ -5,11 +5,11 @@
 
 namespace quorvel {
 
-std::int32_t TEditorEngine::DisplayColumn(std::int32_t line, std::int32_t byteColumn) const {
+TDisplayColumn TEditorEngine::DisplayColumn(std::int32_t line, TByteColumn byteColumn) const {
     return buffer_.DisplayColumn(line, byteColumn, options_.tabWidth);
 }
 
-std::int32_t TEditorEngine::ByteColumn(std::int32_t line, std::int32_t displayColumn) const {
+TByteColumn TEditorEngine::ByteColumn(std::int32_t line, TDisplayColumn displayColumn) const {
     return buffer_.ByteColumn(line, displayColumn, options_.tabWidth);
 }
 
@@ -76,8 +76,7 @@ void TEditorEngine::SelectWordAt(TTextPos pos) {
 bool TEditorEngine::SelAvail() const {
     switch (selectionMode_) {
     case TSelectionMode::smColumn:
-        return DisplayColumn(anchor_.line, anchor_.column) !=
-               DisplayColumn(caret_.line, caret_.column);
+        return DisplayColumn(anchor_) != DisplayColumn(caret_);
     case TSelectionMode::smLine:
         return anchor_ != caret_ && Document().Count() > 0;
     case TSelectionMode::smNormal:
@@ -93,17 +92,17 @@ TTextPos TEditorEngine::BlockEnd() const {
     return std::max(anchor_, caret_);
 }
 
-std::pair<std::int32_t, std::int32_t> TEditorEngine::ColumnSpan() const {
-    const std::int32_t a = DisplayColumn(anchor_.line, anchor_.column);
-    const std::int32_t c = DisplayColumn(caret_.line, caret_.column);
+std::pair<TDisplayColumn, TDisplayColumn> TEditorEngine::ColumnSpan() const {
+    const TDisplayColumn a = DisplayColumn(anchor_);
+    const TDisplayColumn c = DisplayColumn(caret_);
     return {std::min(a, c), std::max(a, c)};
 }
 
 std::pair<std::size_t, std::size_t>
-TEditorEngine::BytesBetween(std::int32_t line, std::int32_t left, std::int32_t right) const {
+TEditorEngine::BytesBetween(std::int32_t line, TDisplayColumn left, TDisplayColumn right) const {
     const auto length = static_cast<std::size_t>(LineLength(line));
-    return {std::min(static_cast<std::size_t>(ByteColumn(line, left)), length),
-            std::min(static_cast<std::size_t>(ByteColumn(line, right)), length)};
+    return {std::min(static_cast<std::size_t>(ByteColumn(line, left).Value()), length),
+            std::min(static_cast<std::size_t>(ByteColumn(line, right).Value()), length)};
 }
 
 std::string TEditorEngine::SelText() const {
@@ -147,14 +146,14 @@ std::optional<TLineSelection> TEditorEngine::SelectionOnLine(std::int32_t line) 
         const auto [left, right] = ColumnSpan();
         return TLineSelection{left, right, false};
     }
-    const std::int32_t lineWidth = DisplayColumn(line, LineLength(line));
+    const TDisplayColumn lineWidth = DisplayColumn(line, TByteColumn(LineLength(line)));
     if (selectionMode_ == TSelectionMode::smLine)
-        return TLineSelection{0, lineWidth, true};
+        return TLineSelection{TDisplayColumn(0), lineWidth, true};
     const TTextPos from = ClampToText(begin);
     const TTextPos to = ClampToText(end);
     TLineSelection selection;
-    selection.from = line == from.line ? DisplayColumn(line, from.column) : 0;
-    selection.to = line == to.line ? DisplayColumn(line, to.column) : lineWidth;
+    selection.from = line == from.line ? DisplayColumn(from) : TDisplayColumn(0);
+    selection.to = line == to.line ? DisplayColumn(to) : lineWidth;
     selection.throughLineEnd = line < to.line;
     if (selection.from >= selection.to && !selection.throughLineEnd)
         return std::nullopt;

@@ -36,7 +36,7 @@ TColor TPaintPlanner::FillIn(TRangeState state) const {
 TRangeState TPaintPlanner::PlanColumns(std::string_view line, std::int32_t index, TRangeState state,
                                        const TPlanColumns& columns, TLinePaint& plan) const {
     plan.runs.clear();
-    plan.textStart = 0;
+    plan.textStart = TDisplayColumn(0);
     const bool tabs = line.find('\t') != std::string_view::npos;
     if (tabs)
         plan.text = ExpandTabs(line, tabWidth_);
@@ -44,12 +44,13 @@ TRangeState TPaintPlanner::PlanColumns(std::string_view line, std::int32_t index
         plan.text.assign(line);
 
     // Runs are cut to the columns asked for, so that their text is kept.
-    const auto textEnd = static_cast<std::int32_t>(plan.text.size());
-    const std::int32_t first = std::clamp(columns.first, 0, textEnd);
-    const std::int32_t last = std::clamp(columns.last, first, textEnd);
+    const TDisplayColumn lineStart(0);
+    const TDisplayColumn textEnd(static_cast<std::int32_t>(plan.text.size()));
+    const TDisplayColumn first = std::clamp(columns.first, lineStart, textEnd);
+    const TDisplayColumn last = std::clamp(columns.last, first, textEnd);
     const auto addRun = [&](TPaintRun run) {
-        const std::int32_t from = std::max(run.start, first);
-        const std::int32_t to = std::min(run.start + run.length, last);
+        const TDisplayColumn from = std::max(run.start, first);
+        const TDisplayColumn to = std::min(run.start + run.length, last);
         if (from >= to)
             return;
         run.start = from;
@@ -57,15 +58,15 @@ TRangeState TPaintPlanner::PlanColumns(std::string_view line, std::int32_t index
         plan.runs.push_back(run);
     };
     const auto keepColumns = [&] {
-        if (first == 0 && last == textEnd)
+        if (first == lineStart && last == textEnd)
             return;
-        plan.text = plan.text.substr(static_cast<std::size_t>(first),
+        plan.text = plan.text.substr(static_cast<std::size_t>(first.Value()),
                                      static_cast<std::size_t>(last - first));
         plan.textStart = first;
     };
 
     if (!highlighter_) {
-        addRun({0, textEnd, colours_.text, colours_.background, TFontStyles{}});
+        addRun({lineStart, textEnd - lineStart, colours_.text, colours_.background, TFontStyles{}});
         plan.endFill = colours_.background;
         keepColumns();
         return state;
@@ -73,11 +74,12 @@ TRangeState TPaintPlanner::PlanColumns(std::string_view line, std::int32_t index
     // Tokens follow one another without gaps, so one pass over the line's
     // bytes takes each token's start from byte to display column.
     std::int32_t byte = 0;
-    std::int32_t column = 0;
-    const auto displayColumn = [&](std::int32_t to) {
+    TDisplayColumn column(0);
+    const auto displayColumn = [&](TByteColumn to) {
+        // Without tabs every byte takes one cell.
         if (!tabs)
-            return to;
-        for (; byte < to; ++byte)
+            return TDisplayColumn(to.Value());
+        for (; byte < to.Value(); ++byte)
             column = NextColumn(column, line[static_cast<std::size_t>(byte)], tabWidth_);
         return column;
     };
@@ -87,11 +89,11 @@ TRangeState TPaintPlanner::PlanColumns(std::string_view line, std::int32_t index
     TColor fill = colours_.background;
     const TRangeState end = *ScanLine(
         *highlighter_, state, index, line, [&](const TWalkedToken<TCustomHighlighter>& token) {
-            const std::int32_t byteStart = token.Start();
-            const std::int32_t start = displayColumn(byteStart);
+            const TByteColumn byteStart(token.Start());
+            const TDisplayColumn start = displayColumn(byteStart);
             if (start >= last)
                 return;
-            const std::int32_t stop =
+            const TDisplayColumn stop =
                 displayColumn(byteStart + static_cast<std::int32_t>(token.Text().size()));
             if (stop <= first || stop == start)
                 return;
@@ -106,7 +108,7 @@ TRangeState TPaintPlanner::PlanColumns(std::string_view line, std::int32_t index
     return end;
 }
 
-TPaintRun TPaintPlanner::TokenRun(std::int32_t start, std::int32_t stop,
+TPaintRun TPaintPlanner::TokenRun(TDisplayColumn start, TDisplayColumn stop,
                                   const TTokenAttributes* style, TColor fill) const {
     return style ? TPaintRun{start, stop - start, Resolved(style->Foreground(), colours_.text),
                              Resolved(style->Background(), fill), style->Style()}
@@ -114,7 +116,7 @@ TPaintRun TPaintPlanner::TokenRun(std::int32_t start, std::int32_t stop,
 }
 
 void TPaintPlanner::PlanColumnsFrom(const TScanPoints::TLine& line, TScanPoint from,
-                                    std::int32_t fromColumn, const TPlanColumns& columns,
+                                    TDisplayColumn fromColumn, const TPlanColumns& columns,
                                     TScanPoints& points, TLinePaint& plan) const {
     plan.runs.clear();
     plan.text.clear();
@@ -122,15 +124,15 @@ void TPaintPlanner::PlanColumnsFrom(const TScanPoints::TLine& line, TScanPoint f
     // reach; before it, the columns are only counted.
     const std::string_view text = line.text;
     std::int32_t byte = from.byte;
-    std::int32_t column = fromColumn;
-    plan.textStart = -1;
+    TDisplayColumn column = fromColumn;
+    std::optional<TDisplayColumn> shownFrom;
     const auto columnAt = [&](std::int32_t to) {
         for (; byte < to; ++byte) {
             const char ch = text[static_cast<std::size_t>(byte)];
-            const std::int32_t next = NextColumn(column, ch, tabWidth_);
+            const TDisplayColumn next = NextColumn(column, ch, tabWidth_);
             if (next > columns.first) {
-                if (plan.textStart < 0)
-                    plan.textStart = column;
+                if (!shownFrom)
+                    shownFrom = column;
                 plan.text.append(static_cast<std::size_t>(next - column), ch == '\t' ? ' ' : ch);
             }
             column = next;
@@ -154,12 +156,12 @@ void TPaintPlanner::PlanColumnsFrom(const TScanPoints::TLine& line, TScanPoint f
             [&](const TWalkedToken<TCustomHighlighter>& token) {
                 const TScanPoint after = token.PointAfter();
                 recorder.Passed(after);
-                const std::int32_t start = columnAt(token.Start());
+                const TDisplayColumn start = columnAt(token.Start());
                 if (start >= columns.last) {
                     reached = after.state;
                     return TWalkStep::Stop;
                 }
-                const std::int32_t stop = columnAt(after.byte);
+                const TDisplayColumn stop = columnAt(after.byte);
                 if (stop > columns.first && stop > start)
                     plan.runs.push_back(TokenRun(start, stop, token.Style(), FillIn(after.state)));
                 return TWalkStep::Next;
@@ -167,17 +169,16 @@ void TPaintPlanner::PlanColumnsFrom(const TScanPoints::TLine& line, TScanPoint f
         plan.endFill = FillIn(end.value_or(reached));
     }
     // Only the columns asked for are kept, as by PlanColumns.
-    if (plan.textStart < 0)
-        plan.textStart = column;
-    const std::int32_t first = std::clamp(columns.first, plan.textStart, column);
-    const std::int32_t last = std::clamp(columns.last, first, column);
+    const TDisplayColumn shownStart = shownFrom.value_or(column);
+    const TDisplayColumn first = std::clamp(columns.first, shownStart, column);
+    const TDisplayColumn last = std::clamp(columns.last, first, column);
     for (TPaintRun& run : plan.runs) {
-        const std::int32_t runFrom = std::max(run.start, first);
+        const TDisplayColumn runFrom = std::max(run.start, first);
         run.length = std::min(run.start + run.length, last) - runFrom;
         run.start = runFrom;
     }
     std::erase_if(plan.runs, [](const TPaintRun& run) { return run.length <= 0; });
-    plan.text = plan.text.substr(static_cast<std::size_t>(first - plan.textStart),
+    plan.text = plan.text.substr(static_cast<std::size_t>(first - shownStart),
                                  static_cast<std::size_t>(last - first));
     plan.textStart = first;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "columns.h"
 #include "custom_highlighter.h"
 #include "document.h"
 #include "scan_points.h"
@@ -21,8 +22,8 @@ struct TPaintColours {
 
 /// A stretch of a displayed line in one look, its colours resolved.
 struct TPaintRun {
-    std::int32_t start = 0; ///< display column
-    std::int32_t length = 0;
+    TDisplayColumn start;
+    std::int32_t length = 0; ///< cells
     TColor foreground = 0;
     TColor background = 0;
     TFontStyles styles;
@@ -34,7 +35,7 @@ struct TPaintRun {
 /// on, and runs only where they meet those columns.
 struct TLinePaint {
     std::string text;
-    std::int32_t textStart = 0;
+    TDisplayColumn textStart;
     std::vector<TPaintRun> runs;
     TColor endFill = 0;
 
@@ -43,13 +44,13 @@ struct TLinePaint {
                                              static_cast<std::size_t>(run.length));
     }
     /// The display column behind the planned text.
-    std::int32_t End() const { return textStart + static_cast<std::int32_t>(text.size()); }
+    TDisplayColumn End() const { return textStart + static_cast<std::int32_t>(text.size()); }
 };
 
 /// The display columns, `first` to before `last`, that a plan is made for.
 struct TPlanColumns {
-    std::int32_t first = 0;
-    std::int32_t last = std::numeric_limits<std::int32_t>::max();
+    TDisplayColumn first;
+    TDisplayColumn last{std::numeric_limits<std::int32_t>::max()};
 };
 
 /// Decides how lines look wherever they are painted: on screen, on paper or
@@ -79,7 +80,7 @@ public:
     /// to the last column are scanned, and their points are kept in
     /// `points`. The fill behind the line is that of the state after the
     /// last token scanned.
-    void PlanColumnsFrom(const TScanPoints::TLine& line, TScanPoint from, std::int32_t fromColumn,
+    void PlanColumnsFrom(const TScanPoints::TLine& line, TScanPoint from, TDisplayColumn fromColumn,
                          const TPlanColumns& columns, TScanPoints& points, TLinePaint& plan) const;
 
     /// The fill colour of a range state: the background of its whitespace
@@ -97,7 +98,7 @@ public:
 private:
     /// The run of a token in `style` at display columns `start` to before
     /// `stop`; `fill` stands for a none background.
-    TPaintRun TokenRun(std::int32_t start, std::int32_t stop, const TTokenAttributes* style,
+    TPaintRun TokenRun(TDisplayColumn start, TDisplayColumn stop, const TTokenAttributes* style,
                        TColor fill) const;
 
     TCustomHighlighter* highlighter_; // none when absent or disabled

@@ -9,7 +9,8 @@ TRangeState ScanLineToEnd(TCustomHighlighter& highlighter, TScanPoints* points, 
     if (points == nullptr || text.size() < TScanPoints::kLongLine)
         return StateAfterLine(highlighter, start, index, text);
     const TScanPoints::TLine line{index, version, text, start};
-    const TScanPoint from = points->Before(line, static_cast<std::int32_t>(text.size()));
+    const TScanPoint from =
+        points->Before(line, TByteColumn(static_cast<std::int32_t>(text.size())));
     TScanPoints::TRecorder recorder = points->Recorder(line);
     const std::optional<TRangeState> end = ScanLineFrom(
         highlighter, start, from, index, text, [&](const TWalkedToken<TCustomHighlighter>& token) {

@@ -28,13 +28,13 @@ TScanPoints::TEntry& TScanPoints::EntryFor(const TLine& line) {
     return *victim;
 }
 
-TScanPoint TScanPoints::Before(const TLine& line, std::int32_t byte) {
+TScanPoint TScanPoints::Before(const TLine& line, TByteColumn byte) {
     const TScanPoint lineStart{0, line.start};
     if (line.text.size() < kLongLine)
         return lineStart;
     const std::vector<TScanPoint>& points = EntryFor(line).points;
     const auto after =
-        std::upper_bound(points.begin(), points.end(), TScanPoint{byte, nullptr}, ByByte);
+        std::upper_bound(points.begin(), points.end(), TScanPoint{byte.Value(), nullptr}, ByByte);
     return after == points.begin() ? lineStart : *(after - 1);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "columns.h"
 #include "scan_point.h"
 
 #include <array>
@@ -40,9 +41,9 @@ public:
 
     class TRecorder;
 
-    /// Where a scan of `line` that needs its tokens from byte `byte` on
-    /// begins: the last kept point at or before it, or the line's start.
-    TScanPoint Before(const TLine& line, std::int32_t byte);
+    /// Where a scan of `line` that needs its tokens from `byte` on begins:
+    /// the last kept point at or before it, or the line's start.
+    TScanPoint Before(const TLine& line, TByteColumn byte);
     /// Takes points while `line` is scanned from a place that `Before` gave.
     TRecorder Recorder(const TLine& line);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "columns.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -9,8 +11,8 @@ namespace quorvel {
 
 /// The display column behind `ch` when it stands at `column`: a tab runs on
 /// to the next tab stop, every other character takes one cell.
-constexpr std::int32_t NextColumn(std::int32_t column, char ch, std::int32_t tabWidth) {
-    return ch == '\t' ? (column / tabWidth + 1) * tabWidth : column + 1;
+constexpr TDisplayColumn NextColumn(TDisplayColumn column, char ch, std::int32_t tabWidth) {
+    return ch == '\t' ? TDisplayColumn((column.Value() / tabWidth + 1) * tabWidth) : column + 1;
 }
 
 /// `text` as it is shown: every tab expanded to blanks up to the next stop.
@@ -25,7 +27,7 @@ inline std::string ExpandTabs(std::string_view text, std::int32_t tabWidth) {
             expanded += ch;
             continue;
         }
-        const auto column = static_cast<std::int32_t>(expanded.size());
+        const TDisplayColumn column(static_cast<std::int32_t>(expanded.size()));
         expanded.append(static_cast<std::size_t>(NextColumn(column, ch, tabWidth) - column), ' ');
     }
     return expanded;

@@ -66,19 +66,20 @@ void TTextBuffer::ForEachPieceBetween(TTextPos from, TTextPos to,
     visit(document_.Line(to.line).substr(0, column(to.column)));
 }
 
-std::int32_t TTextBuffer::DisplayColumn(std::int32_t line, std::int32_t byteColumn,
-                                        std::int32_t tabWidth) const {
+TDisplayColumn TTextBuffer::DisplayColumn(std::int32_t line, TByteColumn byteColumn,
+                                          std::int32_t tabWidth) const {
+    // A line that is not there counts as empty: every column a blank.
     if (line < 0 || line >= document_.Count())
-        return byteColumn;
+        return TDisplayColumn(byteColumn.Value());
     displayColumns_.SetTabWidth(tabWidth);
     return displayColumns_.DisplayColumn({line, document_.Version(), document_.Line(line)},
                                          byteColumn);
 }
 
-std::int32_t TTextBuffer::ByteColumn(std::int32_t line, std::int32_t displayColumn,
-                                     std::int32_t tabWidth) const {
+TByteColumn TTextBuffer::ByteColumn(std::int32_t line, TDisplayColumn displayColumn,
+                                    std::int32_t tabWidth) const {
     if (line < 0 || line >= document_.Count())
-        return displayColumn;
+        return TByteColumn(displayColumn.Value());
     displayColumns_.SetTabWidth(tabWidth);
     return displayColumns_.ByteColumn({line, document_.Version(), document_.Line(line)},
                                       displayColumn);

@@ -2,6 +2,7 @@
 
 #include "bookmarks.h"
 #include "buffer_change.h"
+#include "columns.h"
 #include "custom_highlighter.h"
 #include "display_columns.h"
 #include "document.h"
@@ -45,11 +46,11 @@ public:
     std::string TextBetween(TTextPos from, TTextPos to) const;
 
     // Columns: tabs expand to the next multiple of `tabWidth`.
-    std::int32_t DisplayColumn(std::int32_t line, std::int32_t byteColumn,
-                               std::int32_t tabWidth) const;
+    TDisplayColumn DisplayColumn(std::int32_t line, TByteColumn byteColumn,
+                                 std::int32_t tabWidth) const;
     /// Past the line's end the columns count on as blanks.
-    std::int32_t ByteColumn(std::int32_t line, std::int32_t displayColumn,
-                            std::int32_t tabWidth) const;
+    TByteColumn ByteColumn(std::int32_t line, TDisplayColumn displayColumn,
+                           std::int32_t tabWidth) const;
 
     // Replacing the whole text: no undo entry; the history, bookmarks and line
     // marks go, the modified flag stays.

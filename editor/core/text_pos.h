@@ -10,6 +10,9 @@ namespace quorvel {
 /// text operations treat such a column as the line's end plus virtual blanks.
 struct TTextPos {
     std::int32_t line = 0;
+    /// Bytes, never display cells: a `TByteColumn`'s value, kept a plain
+    /// number since the text operations count in bytes with it. A display
+    /// column is asked of the editor (`TEditorEngine::DisplayColumn`).
     std::int32_t column = 0;
 
     constexpr auto operator<=>(const TTextPos&) const = default;

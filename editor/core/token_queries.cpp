@@ -27,7 +27,7 @@ std::optional<TTokenAtPos> TokenAt(const TDocument& document, TCustomHighlighter
     }
     // A long line goes on from the kept point nearest before the place.
     const TScanPoints::TLine scanned{pos.line, document.Version(), line, start};
-    const TScanPoint from = points->Before(scanned, pos.column);
+    const TScanPoint from = points->Before(scanned, TByteColumn(pos.column));
     TScanPoints::TRecorder recorder = points->Recorder(scanned);
     ScanLineFrom(highlighter, start, from, pos.line, line,
                  [&](const TWalkedToken<TCustomHighlighter>& token) {

@@ -43,7 +43,8 @@ TPagePrinter::TPagePrinter(const TEditorEngine& engine, const QString& title,
     for (std::int32_t line = 0; line < count; ++line) {
         const std::string_view text = engine.Document().Line(line);
         const std::int32_t rows =
-            RowsOf(engine.DisplayColumn(line, static_cast<std::int32_t>(text.size())));
+            RowsOf(engine.DisplayColumn(line, TByteColumn(static_cast<std::int32_t>(text.size())))
+                       .Value());
         for (std::int32_t row = 0; row < rows;) {
             if (rowsLeft == 0) {
                 pages_.push_back({line, row});
@@ -79,18 +80,18 @@ void TPagePrinter::PaintPage(QPainter& painter, int index) const {
             planner.PlanLine(document.Line(line), line, document.State(line), plan);
             planned = line;
         }
-        const std::int32_t first = row * columns_;
-        const std::int32_t last = first + columns_;
+        const TDisplayColumn first(row * columns_);
+        const TDisplayColumn last = first + columns_;
         view.leftColumn = first;
         const int y = slot * view.lineHeight;
         painter_.PaintRuns(painter, view, y, plan, first, last);
-        const auto length = static_cast<std::int32_t>(plan.text.size());
-        if (length < last) {
-            const qreal endX = view.ColumnX(std::max(length, first));
+        const TDisplayColumn end = plan.End();
+        if (end < last) {
+            const qreal endX = view.ColumnX(std::max(end, first));
             painter.fillRect(QRectF(endX, y, view.ColumnX(last) - endX, view.lineHeight),
                              ToQColor(plan.endFill, Qt::white));
         }
-        if (++row >= RowsOf(length)) {
+        if (++row >= RowsOf(end.Value())) {
             ++line;
             row = 0;
         }

@@ -191,11 +191,11 @@ TTextPos TSourceEdit::PositionAt(const QPointF& viewportPoint) const {
     if (count == 0)
         return {};
     const std::int32_t line = std::clamp(view_.LineAt(viewportPoint.y()), 0, count - 1);
-    return {line, engine_->ByteColumn(line, view_.ColumnAt(viewportPoint.x()))};
+    return {line, engine_->ByteColumn(line, view_.ColumnAt(viewportPoint.x())).Value()};
 }
 
 QRect TSourceEdit::CellRect(TTextPos pos) const {
-    const qreal x = view_.ColumnX(engine_->DisplayColumn(pos.line, pos.column));
+    const qreal x = view_.ColumnX(engine_->DisplayColumn(pos));
     return QRectF(x, view_.LineY(pos.line), view_.charWidth, view_.lineHeight).toAlignedRect();
 }
 
@@ -318,7 +318,7 @@ bool TSourceEdit::InSelection(TTextPos pos) const {
     const std::optional<TLineSelection> selection = engine_->SelectionOnLine(pos.line);
     if (!selection)
         return false;
-    const std::int32_t column = engine_->DisplayColumn(pos.line, pos.column);
+    const TDisplayColumn column = engine_->DisplayColumn(pos);
     return column >= selection->from && column < selection->to;
 }
 
@@ -418,7 +418,7 @@ void TSourceEdit::EditorChanged(const TEditorChange& change) {
     }
     if (change.lineCountChanged || change.viewChanged)
         UpdateScrollBar();
-    const std::int32_t leftBefore = view_.leftColumn;
+    const TDisplayColumn leftBefore = view_.leftColumn;
     if (change.caretMoved)
         FollowCaretSideways();
     if (change.highlighterChanged || change.viewChanged || leftBefore != view_.leftColumn) {
@@ -463,8 +463,7 @@ void TSourceEdit::UpdateScrollBar() {
 }
 
 void TSourceEdit::FollowCaretSideways() {
-    const TTextPos caret = engine_->CaretPos();
-    const std::int32_t column = engine_->DisplayColumn(caret.line, caret.column);
+    const TDisplayColumn column = engine_->DisplayColumn(engine_->CaretPos());
     const std::int32_t columns = view_.FullColumns();
     if (column < view_.leftColumn)
         view_.leftColumn = column;
@@ -520,11 +519,11 @@ QString TSourceEdit::ToolTipAt(const QPoint& viewportPoint) const {
     if (!HelpAt)
         return {};
     // Only a place on a character has help: not the blanks past the line's end.
-    const std::int32_t column =
+    const TByteColumn column =
         engine_->ByteColumn(line, view_.ColumnAt(viewportPoint.x() - view_.charWidth / 2));
-    if (column >= static_cast<std::int32_t>(engine_->Lines()[line].size()))
+    if (column.Value() >= static_cast<std::int32_t>(engine_->Lines()[line].size()))
         return {};
-    return HelpAt(TTextPos{line, column});
+    return HelpAt(TTextPos{line, column.Value()});
 }
 
 void TSourceEdit::ShowHelpAtCaret() {

@@ -100,7 +100,7 @@ public:
     TTextPos TextPosition(int offset) const;
     int TextLength() const;
     /// The first display column shown (the view follows the caret sideways).
-    std::int32_t LeftColumn() const { return view_.leftColumn; }
+    std::int32_t LeftColumn() const { return view_.leftColumn.Value(); }
 
     QSize sizeHint() const override;
 

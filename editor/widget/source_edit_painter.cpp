@@ -27,8 +27,8 @@ struct TSourceEditPainter::TLineContext {
     const TViewGeometry& view;
     int y;
     std::optional<TLineSelection> selection;
-    std::int32_t firstColumn; // the visible display columns, first to before last
-    std::int32_t lastColumn;
+    TDisplayColumn firstColumn; // the visible columns, first to before last
+    TDisplayColumn lastColumn;
 };
 
 void TSourceEditPainter::SetFonts(const QFont& textFont, const QFont& gutterFont) {
@@ -196,8 +196,8 @@ const TLinePaint& TSourceEditPainter::PlanOf(const TEditorEngine& engine,
         const TScanPoint from =
             engine.ScanPoints().Before(scanned, engine.ByteColumn(line, columns.first));
         TLinePaint plan;
-        planner.PlanColumnsFrom(scanned, from, engine.DisplayColumn(line, from.byte), columns,
-                                engine.ScanPoints(), plan);
+        planner.PlanColumnsFrom(scanned, from, engine.DisplayColumn(line, TByteColumn(from.byte)),
+                                columns, engine.ScanPoints(), plan);
         // Scanned in part, the line's end may lie far off screen: the fill
         // behind it shows in the margin too, and is that of the state the next
         // line starts in. The last line keeps the fill after its scanned part.
@@ -230,12 +230,13 @@ QColor TSourceEditPainter::PaintLine(QPainter& painter, const TEditorEngine& eng
     PaintRuns(painter, view, y, plan, view.leftColumn, view.leftColumn + view.FullColumns() + 1,
               selection);
     const QColor endFill = ToQColor(plan.endFill, colours_.background);
-    const std::int32_t length = plan.End();
-    const qreal endX = std::max<qreal>(view.ColumnX(length), TViewGeometry::TextLeft());
+    const TDisplayColumn end = plan.End();
+    const qreal endX = std::max<qreal>(view.ColumnX(end), TViewGeometry::TextLeft());
     painter.fillRect(QRectF(endX, y, textArea.right() + 1 - endX, view.lineHeight), endFill);
     if (selection) {
-        const std::int32_t from = std::max(selection->from, length);
-        const std::int32_t to = std::max(selection->to, from) + (selection->throughLineEnd ? 1 : 0);
+        const TDisplayColumn from = std::max(selection->from, end);
+        const TDisplayColumn to =
+            std::max(selection->to, from) + (selection->throughLineEnd ? 1 : 0);
         if (to > from)
             painter.fillRect(
                 QRectF(view.ColumnX(from), y, (to - from) * view.charWidth, view.lineHeight),
@@ -249,7 +250,8 @@ QColor TSourceEditPainter::PaintLine(QPainter& painter, const TEditorEngine& eng
 }
 
 void TSourceEditPainter::PaintRuns(QPainter& painter, const TViewGeometry& view, int y,
-                                   const TLinePaint& plan, std::int32_t first, std::int32_t last,
+                                   const TLinePaint& plan, TDisplayColumn first,
+                                   TDisplayColumn last,
                                    const std::optional<TLineSelection>& selection) const {
     const TLineContext context{view, y, selection, first, last};
     for (const TPaintRun& run : plan.runs) {
@@ -262,24 +264,24 @@ void TSourceEditPainter::PaintRuns(QPainter& painter, const TViewGeometry& view,
 }
 
 void TSourceEditPainter::PaintRun(QPainter& painter, const TLineContext& context,
-                                  std::int32_t start, std::string_view text,
+                                  TDisplayColumn start, std::string_view text,
                                   const QColor& foreground, const QColor& background,
                                   TFontStyles styles) const {
     // Only the visible cells are drawn: a long line costs its tokens, not its glyphs.
-    const auto end = start + static_cast<std::int32_t>(text.size());
-    const std::int32_t from = std::max(start, context.firstColumn);
-    const std::int32_t to = std::min(end, context.lastColumn);
+    const TDisplayColumn end = start + static_cast<std::int32_t>(text.size());
+    const TDisplayColumn from = std::max(start, context.firstColumn);
+    const TDisplayColumn to = std::min(end, context.lastColumn);
     if (from >= to)
         return;
-    const auto piece = [&](std::int32_t a, std::int32_t b) {
+    const auto piece = [&](TDisplayColumn a, TDisplayColumn b) {
         return text.substr(static_cast<std::size_t>(a - start), static_cast<std::size_t>(b - a));
     };
     if (!context.selection) {
         PaintCells(painter, context, from, piece(from, to), foreground, background, styles);
         return;
     }
-    const std::int32_t selFrom = std::clamp(context.selection->from, from, to);
-    const std::int32_t selTo = std::clamp(context.selection->to, selFrom, to);
+    const TDisplayColumn selFrom = std::clamp(context.selection->from, from, to);
+    const TDisplayColumn selTo = std::clamp(context.selection->to, selFrom, to);
     if (from < selFrom)
         PaintCells(painter, context, from, piece(from, selFrom), foreground, background, styles);
     if (selFrom < selTo)
@@ -290,7 +292,7 @@ void TSourceEditPainter::PaintRun(QPainter& painter, const TLineContext& context
 }
 
 void TSourceEditPainter::PaintCells(QPainter& painter, const TLineContext& context,
-                                    std::int32_t start, std::string_view text,
+                                    TDisplayColumn start, std::string_view text,
                                     const QColor& foreground, const QColor& background,
                                     TFontStyles styles) const {
     const TViewGeometry& view = context.view;
@@ -324,13 +326,13 @@ void TSourceEditPainter::PaintCaret(QPainter& painter, const TEditorEngine& engi
                                     const TViewGeometry& view, const TCaretLook& caret) const {
     if (caret.dropMarker) {
         const TTextPos drop = *caret.dropMarker;
-        const qreal x = view.ColumnX(engine.DisplayColumn(drop.line, drop.column));
+        const qreal x = view.ColumnX(engine.DisplayColumn(drop));
         painter.fillRect(QRectF(x, view.LineY(drop.line), 2, view.lineHeight), colours_.text);
     }
     if (!caret.visible)
         return;
     const TTextPos pos = engine.CaretPos();
-    const qreal x = view.ColumnX(engine.DisplayColumn(pos.line, pos.column));
+    const qreal x = view.ColumnX(engine.DisplayColumn(pos));
     if (x < TViewGeometry::TextLeft())
         return;
     const int y = view.LineY(pos.line);

@@ -64,7 +64,7 @@ public:
     /// before `last`, in the row at `y` of `view`; a selected part in the
     /// selection's colours.
     void PaintRuns(QPainter& painter, const TViewGeometry& view, int y, const TLinePaint& plan,
-                   std::int32_t first, std::int32_t last,
+                   TDisplayColumn first, TDisplayColumn last,
                    const std::optional<TLineSelection>& selection = std::nullopt) const;
 
 private:
@@ -78,8 +78,8 @@ private:
     struct TKeptPlanKey {
         std::int32_t line;
         std::uint64_t version;
-        std::int32_t firstColumn;
-        std::int32_t lastColumn;
+        TDisplayColumn firstColumn;
+        TDisplayColumn lastColumn;
         const TCustomHighlighter* highlighter;
         bool highlighterEnabled;
         bool operator==(const TKeptPlanKey&) const = default;
@@ -91,10 +91,10 @@ private:
     /// Paints one line and returns the fill colour in force after it.
     QColor PaintLine(QPainter& painter, const TEditorEngine& engine, const TPaintPlanner& planner,
                      const TViewGeometry& view, std::int32_t line) const;
-    void PaintRun(QPainter& painter, const TLineContext& context, std::int32_t start,
+    void PaintRun(QPainter& painter, const TLineContext& context, TDisplayColumn start,
                   std::string_view text, const QColor& foreground, const QColor& background,
                   TFontStyles styles) const;
-    void PaintCells(QPainter& painter, const TLineContext& context, std::int32_t start,
+    void PaintCells(QPainter& painter, const TLineContext& context, TDisplayColumn start,
                     std::string_view text, const QColor& foreground, const QColor& background,
                     TFontStyles styles) const;
     void PaintCaret(QPainter& painter, const TEditorEngine& engine, const TViewGeometry& view,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/core/columns.h"
+
 #include <QSize>
 
 #include <algorithm>
@@ -14,18 +16,18 @@ namespace quorvel {
 struct TViewGeometry {
     static constexpr int kGutterWidth = 30;
     static constexpr int kMarginWidth = 2;
-    static constexpr int kRightEdgeColumn = 80;
+    static constexpr TDisplayColumn kRightEdgeColumn{80};
 
     qreal charWidth = 8;
     int lineHeight = 16;
     int ascent = 12;
     std::int32_t topLine = 0;
-    std::int32_t leftColumn = 0; ///< display column at the text's left edge
+    TDisplayColumn leftColumn; ///< at the text's left edge
     QSize viewportSize;
 
     static constexpr int TextLeft() { return kGutterWidth + kMarginWidth; }
-    qreal ColumnX(std::int32_t displayColumn) const {
-        return TextLeft() + (displayColumn - leftColumn) * charWidth;
+    qreal ColumnX(TDisplayColumn column) const {
+        return TextLeft() + (column - leftColumn) * charWidth;
     }
     int LineY(std::int32_t line) const { return (line - topLine) * lineHeight; }
     /// Whole rows that fit; at least one.
@@ -39,10 +41,10 @@ struct TViewGeometry {
         return topLine + static_cast<std::int32_t>(std::floor(y / lineHeight));
     }
     /// The display column whose left edge is nearest to a horizontal position.
-    std::int32_t ColumnAt(qreal x) const {
+    TDisplayColumn ColumnAt(qreal x) const {
         const auto cells =
             static_cast<std::int32_t>(std::floor((x - TextLeft()) / charWidth + 0.5));
-        return std::max(0, leftColumn + cells);
+        return std::max(TDisplayColumn(0), leftColumn + cells);
     }
 };
 

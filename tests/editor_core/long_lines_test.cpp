@@ -26,7 +26,7 @@ std::int32_t CountedDisplayColumn(std::string_view text, std::int32_t byte, std:
 std::int32_t CountedByteColumn(std::string_view text, std::int32_t display, std::int32_t tabWidth) {
     std::int32_t column = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::int32_t next = NextColumn(column, text[i], tabWidth);
+        const std::int32_t next = NextColumn(TDisplayColumn(column), text[i], tabWidth).Value();
         if (next > display)
             return static_cast<std::int32_t>(i);
         column = next;
@@ -42,10 +42,12 @@ void ExpectColumnsAsCounted(const TEditorEngine& editor, std::int32_t line, std:
     std::uniform_int_distribution<std::int32_t> anywhere(0, length + 20);
     for (int probe = 0; probe < 30; ++probe) {
         const std::int32_t byte = probe == 0 ? length : anywhere(random);
-        ASSERT_EQ(editor.DisplayColumn(line, byte), CountedDisplayColumn(text, byte, tabWidth))
+        ASSERT_EQ(editor.DisplayColumn(line, TByteColumn(byte)).Value(),
+                  CountedDisplayColumn(text, byte, tabWidth))
             << "byte " << byte << " of " << length;
         const std::int32_t display = CountedDisplayColumn(text, byte, tabWidth) + probe % 3 - 1;
-        ASSERT_EQ(editor.ByteColumn(line, display), CountedByteColumn(text, display, tabWidth))
+        ASSERT_EQ(editor.ByteColumn(line, TDisplayColumn(display)).Value(),
+                  CountedByteColumn(text, display, tabWidth))
             << "display column " << display;
     }
 }

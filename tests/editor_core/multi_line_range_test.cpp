@@ -138,22 +138,23 @@ TEST_F(MultiLineRangeTest, TabbedLinesAreCutAlikeWhenPaintedAndWhenProbed) {
     for (std::int32_t line = 0; line < editor.Document().Count(); ++line) {
         const std::string_view text = editor.Document().Line(line);
         const auto display = [&](std::int32_t byte) {
-            return static_cast<std::int32_t>(
-                ExpandTabs(text.substr(0, static_cast<std::size_t>(byte)), 8).size());
+            return TDisplayColumn(static_cast<std::int32_t>(
+                ExpandTabs(text.substr(0, static_cast<std::size_t>(byte)), 8).size()));
         };
         TLinePaint plan;
         Planner().PlanLine(text, line, editor.Document().State(line), plan);
         for (std::int32_t byte = 0; byte < static_cast<std::int32_t>(text.size()); ++byte) {
             const std::optional<TTokenAtPos> token = editor.TokenAt({line, byte});
             ASSERT_TRUE(token.has_value());
-            const std::int32_t column = display(byte);
+            const TDisplayColumn column = display(byte);
             const auto run = std::find_if(plan.runs.begin(), plan.runs.end(), [&](const auto& r) {
                 return r.start <= column && column < r.start + r.length;
             });
             ASSERT_NE(run, plan.runs.end()) << "line " << line << " byte " << byte;
-            EXPECT_EQ(run->start, display(token->start)) << "line " << line << " byte " << byte;
-            EXPECT_EQ(run->start + run->length,
-                      display(token->start + static_cast<std::int32_t>(token->text.size())))
+            EXPECT_EQ(run->start.Value(), display(token->start).Value())
+                << "line " << line << " byte " << byte;
+            EXPECT_EQ((run->start + run->length).Value(),
+                      display(token->start + static_cast<std::int32_t>(token->text.size())).Value())
                 << "line " << line << " byte " << byte;
         }
     }

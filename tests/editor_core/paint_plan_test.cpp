@@ -76,7 +76,7 @@ TEST_F(PaintPlanTest, TheLineIsScannedAsStoredAndItsTokensShownWithTabsExpanded)
     const TLinePaint spaced = Plan("ab\t\tc d");
     EXPECT_EQ(spaced.text, "ab              c d");
     ASSERT_EQ(spaced.runs.size(), 3U);
-    EXPECT_EQ(spaced.runs[1].start, 17);
+    EXPECT_EQ(spaced.runs[1].start.Value(), 17);
     EXPECT_EQ(spaced.RunText(spaced.runs[0]), "ab              c");
     EXPECT_EQ(spaced.RunText(spaced.runs[2]), "d");
 }
@@ -105,15 +105,20 @@ TEST_F(PaintPlanTest, EmptyTokensAreNotPlanned) {
     EXPECT_TRUE(Plan("").runs.empty());
 }
 
+/// The display columns `first` to before `last`.
+TPlanColumns Span(std::int32_t first, std::int32_t last) {
+    return {TDisplayColumn(first), TDisplayColumn(last)};
+}
+
 /// The runs of `whole` cut to `columns`, with their texts.
 std::vector<TRunText> RunsIn(const TLinePaint& whole, const TPlanColumns& columns) {
     std::vector<TRunText> runs;
-    const std::int32_t last = std::min<std::int32_t>(columns.last, whole.End());
+    const TDisplayColumn last = std::min(columns.last, whole.End());
     for (const TPaintRun& run : whole.runs) {
-        const std::int32_t from = std::max(run.start, columns.first);
-        const std::int32_t to = std::min(run.start + run.length, last);
+        const TDisplayColumn from = std::max(run.start, columns.first);
+        const TDisplayColumn to = std::min(run.start + run.length, last);
         if (from < to)
-            runs.push_back({whole.text.substr(static_cast<std::size_t>(from),
+            runs.push_back({whole.text.substr(static_cast<std::size_t>(from.Value()),
                                               static_cast<std::size_t>(to - from)),
                             run.foreground, run.background, run.styles.Bits()});
     }
@@ -128,15 +133,13 @@ TEST_F(PaintPlanTest, APlanOfSomeColumnsIsTheWholePlanCutToThem) {
          {TPaintPlanner(&stub, kColours, 4), TPaintPlanner(nullptr, kColours, 4)}) {
         TLinePaint whole;
         planner.PlanLine(line, 0, TStubHighlighter::Normal(), whole);
-        for (const TPlanColumns columns :
-             {TPlanColumns{0, 3}, TPlanColumns{1, 7}, TPlanColumns{5, 100}, TPlanColumns{40, 50}}) {
+        for (const TPlanColumns columns : {Span(0, 3), Span(1, 7), Span(5, 100), Span(40, 50)}) {
             const std::vector<TRunText> expected = RunsIn(whole, columns);
-            const std::int32_t last = std::min<std::int32_t>(columns.last, whole.End());
             TLinePaint part;
             planner.PlanColumns(line, 0, TStubHighlighter::Normal(), columns, part);
-            EXPECT_EQ(Runs(part), expected) << columns.first;
+            EXPECT_EQ(Runs(part), expected) << columns.first.Value();
             EXPECT_EQ(part.endFill, whole.endFill);
-            EXPECT_EQ(part.End(), std::min(last, whole.End()));
+            EXPECT_EQ(part.End().Value(), std::min(columns.last, whole.End()).Value());
         }
     }
 }
@@ -156,20 +159,22 @@ TEST_F(PaintPlanTest, ALongLinePlannedFromAKeptPointIsTheWholePlanCutToTheColumn
         TScanPoints points;
         // The first plans keep points on their way; the later ones start there.
         for (const TPlanColumns columns :
-             {TPlanColumns{150'000, 150'080}, TPlanColumns{0, 80}, TPlanColumns{65'530, 65'610},
-              TPlanColumns{99'990, 100'070}, TPlanColumns{end - 30, end + 50},
-              TPlanColumns{150'001, 150'081}}) {
-            const TScanPoint from = points.Before(stored, columns.first);
+             {Span(150'000, 150'080), Span(0, 80), Span(65'530, 65'610), Span(99'990, 100'070),
+              Span(end - 30, end + 50), Span(150'001, 150'081)}) {
+            // The line has no tabs: each byte is one display column.
+            const TScanPoint from = points.Before(stored, TByteColumn(columns.first.Value()));
             TLinePaint part;
-            planner.PlanColumnsFrom(stored, from, from.byte, columns, points, part);
-            EXPECT_EQ(Runs(part), RunsIn(whole, columns)) << columns.first << " from " << from.byte;
-            EXPECT_EQ(part.End(), std::min(columns.last, whole.End())) << columns.first;
-            if (columns.last > end) {
-                EXPECT_EQ(part.endFill, whole.endFill) << columns.first;
+            planner.PlanColumnsFrom(stored, from, TDisplayColumn(from.byte), columns, points, part);
+            EXPECT_EQ(Runs(part), RunsIn(whole, columns))
+                << columns.first.Value() << " from " << from.byte;
+            EXPECT_EQ(part.End().Value(), std::min(columns.last, whole.End()).Value())
+                << columns.first.Value();
+            if (columns.last > TDisplayColumn(end)) {
+                EXPECT_EQ(part.endFill, whole.endFill) << columns.first.Value();
             }
         }
         if (highlighter != nullptr) {
-            EXPECT_GT(points.Before(stored, 150'000).byte, 130'000);
+            EXPECT_GT(points.Before(stored, TByteColumn(150'000)).byte, 130'000);
         }
     }
 }
@@ -186,12 +191,13 @@ TEST_F(PaintPlanTest, ALongLinePlannedFromAKeptPointExpandsItsTabs) {
     for (const std::int32_t first : {0, 7, 70'001}) {
         // The byte under a column and the column it starts at.
         std::int32_t byte = 0;
-        std::int32_t column = 0;
-        while (NextColumn(column, line[static_cast<std::size_t>(byte)], 4) <= first)
+        TDisplayColumn column(0);
+        while (NextColumn(column, line[static_cast<std::size_t>(byte)], 4) <= TDisplayColumn(first))
             column = NextColumn(column, line[static_cast<std::size_t>(byte++)], 4);
         TLinePaint part;
-        planner.PlanColumnsFrom(stored, {byte, nullptr}, column, {first, first + 60}, points, part);
-        EXPECT_EQ(part.textStart, first);
+        planner.PlanColumnsFrom(stored, {byte, nullptr}, column, Span(first, first + 60), points,
+                                part);
+        EXPECT_EQ(part.textStart.Value(), first);
         EXPECT_EQ(part.text, shown.substr(static_cast<std::size_t>(first), 60)) << first;
     }
 }

@@ -49,8 +49,8 @@ TEST_F(SelectionTest, ColumnModeCountsDisplayColumnsOverTabs) {
     editor.SetSelection({0, 1}, {1, 10});
     const auto first = editor.SelectionOnLine(0);
     ASSERT_TRUE(first.has_value());
-    EXPECT_EQ(first->from, 8);
-    EXPECT_EQ(first->to, 10);
+    EXPECT_EQ(first->from.Value(), 8);
+    EXPECT_EQ(first->to.Value(), 10);
     EXPECT_EQ(editor.SelText(), "ab\n89");
 }
 
@@ -82,8 +82,8 @@ TEST_F(SelectionTest, StreamSelectionsAcrossLines) {
     EXPECT_EQ(editor.SelText(), "c\nde\nf");
     const auto middle = editor.SelectionOnLine(1);
     ASSERT_TRUE(middle.has_value());
-    EXPECT_EQ(middle->from, 0);
-    EXPECT_EQ(middle->to, 2);
+    EXPECT_EQ(middle->from.Value(), 0);
+    EXPECT_EQ(middle->to.Value(), 2);
     EXPECT_TRUE(middle->throughLineEnd);
     RunCommands(editor, "ecCut ecEditorBottom ecLineEnd ecPaste");
     EXPECT_EQ(EditorText(editor), "abghc\nde\nf|");

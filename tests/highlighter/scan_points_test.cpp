@@ -52,8 +52,8 @@ TEST(ScanPoints, EditsOnALongLineKeepStatesAndResumedTokensExact) {
             const TRangeState start = editor.Document().State(kLong);
             const TScanPoints::TLine current{kLong, editor.Document().Version(), line, start};
             // Painting or a style query from a kept point, somewhere.
-            const TScanPoint point =
-                editor.ScanPoints().Before(current, static_cast<std::int32_t>(next() % length));
+            const TScanPoint point = editor.ScanPoints().Before(
+                current, TByteColumn(static_cast<std::int32_t>(next() % length)));
             const std::vector<TCutToken> whole =
                 ScanByLine(highlighter, *static_cast<const TRuleRange*>(start), line);
             const auto resumed = std::ranges::find_if(
