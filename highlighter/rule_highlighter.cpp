@@ -218,13 +218,18 @@ void TRuleHighlighter::ScanBatch() {
     }
 }
 
-std::size_t TRuleHighlighter::ScanTokens(TScanCursor& cursor) {
+std::size_t TRuleHighlighter::ScanTokens(TScanCursor& scanCursor) {
+    // Locals, not the caller's cursor and the members: the compiler cannot
+    // tell them apart from the batch it writes, and would reload them after
+    // every token.
+    TScanCursor cursor = scanCursor;
+    const std::int32_t mapBase = mapBase_;
     const unsigned char* const line = cursor.Line;
     std::size_t count = 0;
     const auto append = [&](std::int32_t end, TTokenAttributes* style) {
         TScannedToken& token = batch_[count++];
-        token.Begin = mapBase_ + cursor.Run;
-        token.End = mapBase_ + end;
+        token.Begin = mapBase + cursor.Run;
+        token.End = mapBase + end;
         token.Style = style;
         token.RangeAfter = cursor.Range;
         cursor.Run = end;
@@ -256,7 +261,7 @@ std::size_t TRuleHighlighter::ScanTokens(TScanCursor& cursor) {
         }
         if ((windowEntryStarts_ & current) != 0) {
             // Past the last token; only an empty line has a token at its NUL.
-            if (line[cursor.Run] == 0 && mapBase_ + cursor.Run != 0)
+            if (line[cursor.Run] == 0 && mapBase + cursor.Run != 0)
                 break;
             TScanCursor entryCursor = cursor;
             TRuleSymbol* const symbol = ScanOneToken(entryCursor);
@@ -276,6 +281,7 @@ std::size_t TRuleHighlighter::ScanTokens(TScanCursor& cursor) {
         }
     }
     assert(count > 0);
+    scanCursor = cursor;
     return count;
 }
 
