@@ -109,10 +109,6 @@ public:
         while (!AtLineEnd() && TokenStart() < point.byte)
             NextToken();
     }
-    /// The point behind the current token, where a later scan can go on.
-    TScanPoint PointAfterToken() const {
-        return {TokenStart() + static_cast<std::int32_t>(TokenText().size()), GetRangeState()};
-    }
 
     /// Runs the current line to its end, end-of-line step included.
     void ScanToLineEnd() {
