@@ -44,7 +44,7 @@ TEST(InstructionHelp, TextsNameFormsOperationFlagsSizeAndCycles) {
                  "1 Takt; s = 0 bis 7 für C, Z, N, V, S, H, T, I"},
         {"sleep",
          "SLEEP — Gehe in den Schlafmodus: sleep mode defined by the MCU control register; "
-         "Flags: keine; 1 Wort, Takte nicht festgelegt"},
+         "Flags: keine; 1 Wort, 1 Takt"},
         {"label", ""},
         {"", ""},
     };
