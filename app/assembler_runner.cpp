@@ -1,6 +1,6 @@
 #include "assembler_runner.h"
 
-#include "include_links.h"
+#include "assembly/include_links.h"
 
 #include <QDir>
 #include <QFile>

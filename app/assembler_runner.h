@@ -1,6 +1,6 @@
 #pragma once
 
-#include "assembler_output.h"
+#include "assembly/assembler_output.h"
 
 #include <QObject>
 #include <QProcess>

@@ -1,6 +1,6 @@
 #include "mnemonic_help.h"
 
-#include "instruction_help.h"
+#include "assembly/instruction_help.h"
 
 #include "editor/core/editor_engine.h"
 #include "highlighter/rule_highlighter.h"

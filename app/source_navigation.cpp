@@ -1,7 +1,7 @@
 #include "source_navigation.h"
 
 #include "assembler_runner.h"
-#include "include_links.h"
+#include "assembly/include_links.h"
 
 #include "dialogs/goto_line_dialog.h"
 #include "editor/core/code_page_1252.h"

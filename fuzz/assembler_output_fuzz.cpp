@@ -2,8 +2,8 @@
 // readers never fail, every message they find names a file and a line from 1
 // on, and every include name is a name without its closing quote.
 
-#include "app/assembler_output.h"
-#include "app/include_links.h"
+#include "assembly/assembler_output.h"
+#include "assembly/include_links.h"
 
 #include <cstdint>
 #include <cstdio>

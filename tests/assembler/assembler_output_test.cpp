@@ -1,6 +1,6 @@
 // Reading the assembler's output: its messages, the segment usage and the
 // German closing line of a run.
-#include "app/assembler_output.h"
+#include "assembly/assembler_output.h"
 
 #include <gtest/gtest.h>
 

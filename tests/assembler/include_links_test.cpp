@@ -1,6 +1,6 @@
 // Include names written in another case than the file's: the names a source
 // includes, the lookup that ignores case, and the folder of links.
-#include "app/include_links.h"
+#include "assembly/include_links.h"
 
 #include <gtest/gtest.h>
 

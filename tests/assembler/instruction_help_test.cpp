@@ -1,7 +1,7 @@
 // The instruction help: its text, its tables against the instruction set
 // reference, and help for every instruction word that the AVR rules colour.
-#include "app/instruction_data.h"
-#include "app/instruction_help.h"
+#include "assembly/instruction_data.h"
+#include "assembly/instruction_help.h"
 
 #include "highlighter/rule_highlighter.h"
 #include "rules/avr_rules.h"
