@@ -1,11 +1,11 @@
 #include "include_links.h"
 
+#include "assembly/letter_case.h"
+#include "assembly/text_file.h"
 #include "editor/core/line_breaks.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <system_error>
 
@@ -20,22 +20,8 @@ namespace {
 constexpr int kMaxDepth = 16;
 constexpr std::size_t kMaxFiles = 500;
 
-char Lower(char ch) {
-    return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
-bool StartsIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && EqualIgnoringCase(text.substr(0, prefix.size()), prefix);
-}
-
 std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return ReadFileBytes(file).value_or(std::string());
 }
 
 /// A name that stays below the folder it is joined to.
@@ -52,27 +38,32 @@ bool Exists(const fs::path& path) {
 
 } // namespace
 
+std::optional<std::string> IncludedName(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    line.remove_prefix(first);
+    if (!StartsIgnoringCase(line, ".include") && !StartsIgnoringCase(line, "#include"))
+        return std::nullopt;
+    line.remove_prefix(8);
+    const std::size_t open = line.find_first_not_of(" \t");
+    if (open == std::string_view::npos || open == 0)
+        return std::nullopt;
+    const char quote = line[open];
+    const char close = quote == '<' ? '>' : quote;
+    if (quote != '"' && quote != '<' && quote != '\'')
+        return std::nullopt;
+    const std::size_t closing = line.find(close, open + 1);
+    if (closing == std::string_view::npos || closing == open + 1)
+        return std::nullopt;
+    return std::string(line.substr(open + 1, closing - open - 1));
+}
+
 std::vector<std::string> IncludedNames(std::string_view source) {
     std::vector<std::string> names;
     SplitLines(source, [&names](std::string_view line) {
-        const std::size_t first = line.find_first_not_of(" \t");
-        if (first == std::string_view::npos)
-            return;
-        line.remove_prefix(first);
-        if (!StartsIgnoringCase(line, ".include") && !StartsIgnoringCase(line, "#include"))
-            return;
-        line.remove_prefix(8);
-        const std::size_t open = line.find_first_not_of(" \t");
-        if (open == std::string_view::npos || open == 0)
-            return;
-        const char quote = line[open];
-        const char close = quote == '<' ? '>' : quote;
-        if (quote != '"' && quote != '<' && quote != '\'')
-            return;
-        const std::size_t closing = line.find(close, open + 1);
-        if (closing == std::string_view::npos || closing == open + 1)
-            return;
-        names.emplace_back(line.substr(open + 1, closing - open - 1));
+        if (std::optional<std::string> name = IncludedName(line))
+            names.push_back(std::move(*name));
     });
     return names;
 }

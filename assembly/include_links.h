@@ -1,11 +1,16 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace quorvel {
+
+/// The name one line includes (".include" or "#include", the name in quotes
+/// or angle brackets); nothing for any other line.
+std::optional<std::string> IncludedName(std::string_view line);
 
 /// The names a source includes (".include" and "#include" lines, the name in
 /// quotes or angle brackets), in the order written.

@@ -1,0 +1,228 @@
+#include "device_include.h"
+
+#include "assembly/device_names.h"
+#include "assembly/device_of_source.h"
+#include "assembly/include_links.h"
+#include "assembly/letter_case.h"
+#include "assembly/text_file.h"
+#include "editor/core/line_breaks.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace quorvel {
+
+namespace {
+
+enum class TSection : std::uint8_t { Other, Registers, Bits };
+
+/// The I/O registers that IN and OUT reach end here; the data space holds
+/// them 0x20 higher, behind the 32 working registers.
+constexpr int kLastIoAddress = 0x3F;
+constexpr int kIoOffset = 0x20;
+
+std::string_view Trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos)
+        return {};
+    const std::size_t last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+/// "0x3F", "$3F", "0b101", "017" is decimal as the assembler reads it.
+std::optional<std::uint32_t> Number(std::string_view text) {
+    int base = 10;
+    if (StartsIgnoringCase(text, "0x")) {
+        base = 16;
+        text.remove_prefix(2);
+    } else if (text.starts_with('$')) {
+        base = 16;
+        text.remove_prefix(1);
+    } else if (StartsIgnoringCase(text, "0b")) {
+        base = 2;
+        text.remove_prefix(2);
+    }
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+struct TEqu {
+    std::string_view name;
+    std::uint32_t value = 0;
+    std::string_view comment;
+};
+
+/// ".equ NAME = value ; comment"; nothing for a value that is not a plain number.
+std::optional<TEqu> EquOf(std::string_view line) {
+    line = Trimmed(line);
+    if (!StartsIgnoringCase(line, ".equ") || line.size() < 5 || (line[4] != ' ' && line[4] != '\t'))
+        return std::nullopt;
+    line.remove_prefix(4);
+    const std::size_t semicolon = line.find(';');
+    const std::string_view comment =
+        semicolon == std::string_view::npos ? std::string_view() : line.substr(semicolon + 1);
+    line = line.substr(0, semicolon);
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view name = Trimmed(line.substr(0, equals));
+    const std::optional<std::uint32_t> value = Number(Trimmed(line.substr(equals + 1)));
+    if (name.empty() || !value || name.find_first_of(" \t") != std::string_view::npos)
+        return std::nullopt;
+    return TEqu{name, *value, comment};
+}
+
+bool Contains(std::string_view text, std::string_view word) {
+    return AsciiLowered(text).find(AsciiLowered(word)) != std::string::npos;
+}
+
+/// The section a heading comment ("; ***** BIT DEFINITIONS ****") opens, or
+/// nothing for a comment that opens none (a bit group such as "; ***** PORTB").
+std::optional<TSection> SectionOf(std::string_view comment) {
+    if (comment.find("*****") == std::string_view::npos)
+        return std::nullopt;
+    if (Contains(comment, "I/O REGISTER DEFINITIONS"))
+        return TSection::Registers;
+    if (Contains(comment, "BIT DEFINITIONS"))
+        return TSection::Bits;
+    if (Contains(comment, "DEFINITIONS") || Contains(comment, "DECLARATIONS") ||
+        Contains(comment, "VECTORS") || Contains(comment, "END OF FILE"))
+        return TSection::Other;
+    return std::nullopt;
+}
+
+/// The register a bit group's comment names: "; TIMSK0 - Timer/Counter0 ...".
+std::string_view RegisterOfComment(std::string_view comment) {
+    comment = Trimmed(comment);
+    const std::size_t dash = comment.find(" - ");
+    return dash == std::string_view::npos ? std::string_view() : Trimmed(comment.substr(0, dash));
+}
+
+class TIncludeReader {
+public:
+    TDeviceFacts Read(std::string_view text) {
+        SplitLines(text, [this](std::string_view line) { Line(line); });
+        std::stable_sort(facts_.registers.begin(), facts_.registers.end(),
+                         [](const TIoRegister& a, const TIoRegister& b) {
+                             return a.dataAddress < b.dataAddress;
+                         });
+        return std::move(facts_);
+    }
+
+private:
+    void Line(std::string_view line) {
+        const std::string_view trimmed = Trimmed(line);
+        if (trimmed.starts_with(';')) {
+            Comment(trimmed.substr(1));
+            return;
+        }
+        if (StartsIgnoringCase(trimmed, ".device") && facts_.device.empty()) {
+            const std::string_view name = Trimmed(trimmed.substr(7));
+            facts_.device = std::string(name.substr(0, name.find_first_of(" \t;")));
+            return;
+        }
+        // Older files define the working register pairs right after the bits.
+        if (StartsIgnoringCase(trimmed, ".def")) {
+            section_ = TSection::Other;
+            return;
+        }
+        if (const std::optional<TEqu> equ = EquOf(trimmed))
+            Equ(*equ);
+    }
+
+    void Comment(std::string_view comment) {
+        if (const std::optional<TSection> section = SectionOf(comment)) {
+            section_ = *section;
+            group_.clear();
+            return;
+        }
+        if (section_ != TSection::Bits)
+            return;
+        const std::string_view name = RegisterOfComment(comment);
+        if (!name.empty() && facts_.RegisterNamed(name) != nullptr)
+            group_ = std::string(name);
+    }
+
+    void Equ(const TEqu& equ) {
+        if (MemoryFact(equ))
+            return;
+        if (section_ == TSection::Registers) {
+            const bool mapped =
+                Contains(equ.comment, "MEMORY MAPPED") || equ.value > kLastIoAddress;
+            const int address = static_cast<int>(equ.value) + (mapped ? 0 : kIoOffset);
+            if (equ.value <= 0xFFFF)
+                facts_.registers.push_back({std::string(equ.name), address, !mapped});
+        } else if (section_ == TSection::Bits && equ.value <= 7) {
+            facts_.bits.push_back({std::string(equ.name), static_cast<int>(equ.value), group_});
+        }
+    }
+
+    bool MemoryFact(const TEqu& equ) {
+        for (const auto& [name, field] : {std::pair{"FLASHEND", &TDeviceFacts::flashEnd},
+                                          {"IOEND", &TDeviceFacts::ioEnd},
+                                          {"SRAM_START", &TDeviceFacts::sramStart},
+                                          {"SRAM_SIZE", &TDeviceFacts::sramSize},
+                                          {"RAMEND", &TDeviceFacts::ramEnd},
+                                          {"EEPROMEND", &TDeviceFacts::eepromEnd},
+                                          {"E2END", &TDeviceFacts::eepromEnd}}) {
+            if (EqualIgnoringCase(equ.name, name)) {
+                if (!(facts_.*field))
+                    facts_.*field = equ.value;
+                return true;
+            }
+        }
+        return EqualIgnoringCase(equ.name, "XRAMEND") || EqualIgnoringCase(equ.name, "PAGESIZE");
+    }
+
+    TDeviceFacts facts_;
+    TSection section_ = TSection::Other;
+    std::string group_;
+};
+
+} // namespace
+
+const TIoRegister* TDeviceFacts::RegisterAt(int dataAddress) const {
+    const auto found =
+        std::find_if(registers.begin(), registers.end(),
+                     [dataAddress](const TIoRegister& r) { return r.dataAddress == dataAddress; });
+    return found == registers.end() ? nullptr : &*found;
+}
+
+const TIoRegister* TDeviceFacts::RegisterNamed(std::string_view name) const {
+    const auto found = std::find_if(registers.begin(), registers.end(), [name](const auto& r) {
+        return EqualIgnoringCase(r.name, name);
+    });
+    return found == registers.end() ? nullptr : &*found;
+}
+
+std::vector<TRegisterBit> TDeviceFacts::BitsOf(std::string_view registerName) const {
+    std::vector<TRegisterBit> found;
+    std::copy_if(bits.begin(), bits.end(), std::back_inserter(found), [&](const TRegisterBit& b) {
+        return !b.registerName.empty() && EqualIgnoringCase(b.registerName, registerName);
+    });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const TRegisterBit& a, const TRegisterBit& b) { return a.bit < b.bit; });
+    return found;
+}
+
+TDeviceFacts ParseDeviceInclude(std::string_view text) {
+    return TIncludeReader().Read(text);
+}
+
+std::optional<TDeviceFacts> ReadDeviceFacts(std::string_view assemblerName,
+                                            const std::filesystem::path& folder) {
+    const std::filesystem::path where =
+        folder.empty() ? std::filesystem::path(kDeviceIncludeFolder) : folder;
+    const std::filesystem::path file = FindIgnoringCase(where, DeviceIncludeName(assemblerName));
+    if (file.empty())
+        return std::nullopt;
+    const std::optional<std::string> text = ReadFileBytes(file);
+    if (!text)
+        return std::nullopt;
+    return ParseDeviceInclude(*text);
+}
+
+} // namespace quorvel
