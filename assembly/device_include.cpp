@@ -4,11 +4,11 @@
 #include "assembly/device_of_source.h"
 #include "assembly/include_links.h"
 #include "assembly/letter_case.h"
+#include "assembly/number_text.h"
 #include "assembly/text_file.h"
 #include "editor/core/line_breaks.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace quorvel {
 
@@ -27,26 +27,6 @@ std::string_view Trimmed(std::string_view text) {
         return {};
     const std::size_t last = text.find_last_not_of(" \t\r");
     return text.substr(first, last - first + 1);
-}
-
-/// "0x3F", "$3F", "0b101", "017" is decimal as the assembler reads it.
-std::optional<std::uint32_t> Number(std::string_view text) {
-    int base = 10;
-    if (StartsIgnoringCase(text, "0x")) {
-        base = 16;
-        text.remove_prefix(2);
-    } else if (text.starts_with('$')) {
-        base = 16;
-        text.remove_prefix(1);
-    } else if (StartsIgnoringCase(text, "0b")) {
-        base = 2;
-        text.remove_prefix(2);
-    }
-    std::uint32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty())
-        return std::nullopt;
-    return value;
 }
 
 struct TEqu {
@@ -69,10 +49,11 @@ std::optional<TEqu> EquOf(std::string_view line) {
     if (equals == std::string_view::npos)
         return std::nullopt;
     const std::string_view name = Trimmed(line.substr(0, equals));
-    const std::optional<std::uint32_t> value = Number(Trimmed(line.substr(equals + 1)));
-    if (name.empty() || !value || name.find_first_of(" \t") != std::string_view::npos)
+    const std::optional<std::uint64_t> value = NumberOfText(Trimmed(line.substr(equals + 1)));
+    if (name.empty() || !value || *value > 0xFFFFFFFF ||
+        name.find_first_of(" \t") != std::string_view::npos)
         return std::nullopt;
-    return TEqu{name, *value, comment};
+    return TEqu{name, static_cast<std::uint32_t>(*value), comment};
 }
 
 bool Contains(std::string_view text, std::string_view word) {

@@ -1,23 +1,18 @@
 #include "device_of_source.h"
 
 #include "assembly/device_names.h"
-#include "assembly/include_links.h"
 #include "assembly/letter_case.h"
-#include "assembly/text_file.h"
-#include "editor/core/line_breaks.h"
+#include "assembly/number_text.h"
+#include "assembly/source_walk.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace quorvel {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The same bounds as the include links: a cycle or a runaway tree of
-// includes must not keep the caller waiting.
-constexpr int kMaxDepth = 16;
-constexpr std::size_t kMaxFiles = 500;
 
 /// The name after ".device" on a line, or an empty view.
 std::string_view DeviceDirectiveName(std::string_view line) {
@@ -36,58 +31,33 @@ std::string_view DeviceDirectiveName(std::string_view line) {
     return line.substr(0, line.find_first_of(" \t\r;/"));
 }
 
-class TDeviceSearch {
-public:
-    explicit TDeviceSearch(const std::vector<fs::path>& folders) : folders_(folders) {}
-
-    std::optional<TSourceDevice> Search(const fs::path& file, std::string_view text) {
-        std::optional<TSourceDevice> found = Walk(file, text, 0);
-        return found ? found : byIncludeName_;
-    }
-
-private:
-    std::optional<TSourceDevice> Walk(const fs::path& file, std::string_view text, int depth) {
-        if (depth > kMaxDepth || visited_.size() >= kMaxFiles ||
-            std::find(visited_.begin(), visited_.end(), file) != visited_.end())
-            return std::nullopt;
-        visited_.push_back(file);
-        std::optional<TSourceDevice> found;
-        int number = 0;
-        SplitLines(text, [&](std::string_view line) {
-            ++number;
-            if (found)
-                return;
-            if (const std::string_view name = DeviceDirectiveName(line); !name.empty()) {
-                found = TSourceDevice{std::string(name), file, number, false};
-                return;
-            }
-            if (const std::optional<std::string> included = IncludedName(line))
-                found = Include(*included, file, number, depth);
-        });
-        return found;
-    }
-
-    std::optional<TSourceDevice> Include(const std::string& name, const fs::path& from, int line,
-                                         int depth) {
-        for (const fs::path& folder : folders_) {
-            const fs::path target = FindIgnoringCase(folder, name);
-            if (target.empty())
-                continue;
-            if (const std::optional<std::string> text = ReadFileBytes(target))
-                return Walk(target, *text, depth + 1);
-        }
-        if (!byIncludeName_) {
-            if (const std::optional<TDeviceNames> device =
-                    DeviceOfIncludeName(fs::path(name).filename().string()))
-                byIncludeName_ = TSourceDevice{std::string(device->assembler), from, line, true};
-        }
+/// The value of ".equ NAME = number" or ".set NAME = number" when NAME is one
+/// of `names` (letter case ignored).
+std::optional<std::uint64_t> ConstantNamed(std::string_view line,
+                                           std::initializer_list<std::string_view> names) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
         return std::nullopt;
-    }
-
-    const std::vector<fs::path>& folders_;
-    std::vector<fs::path> visited_;
-    std::optional<TSourceDevice> byIncludeName_;
-};
+    line.remove_prefix(first);
+    if (!StartsIgnoringCase(line, ".equ") && !StartsIgnoringCase(line, ".set"))
+        return std::nullopt;
+    line.remove_prefix(4);
+    line = line.substr(0, line.find(';'));
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos || equals == 0 || (line[0] != ' ' && line[0] != '\t'))
+        return std::nullopt;
+    const auto trimmed = [](std::string_view text) {
+        const std::size_t start = text.find_first_not_of(" \t\r");
+        if (start == std::string_view::npos)
+            return std::string_view();
+        return text.substr(start, text.find_last_not_of(" \t\r") - start + 1);
+    };
+    const std::string_view name = trimmed(line.substr(0, equals));
+    if (std::none_of(names.begin(), names.end(),
+                     [name](std::string_view wanted) { return EqualIgnoringCase(name, wanted); }))
+        return std::nullopt;
+    return NumberOfText(trimmed(line.substr(equals + 1)));
+}
 
 } // namespace
 
@@ -98,7 +68,33 @@ std::vector<fs::path> IncludeFolders(const fs::path& sourceFile) {
 
 std::optional<TSourceDevice> DeviceOfSource(const fs::path& sourceFile, std::string_view text,
                                             const std::vector<fs::path>& folders) {
-    return TDeviceSearch(folders).Search(sourceFile, text);
+    std::optional<TSourceDevice> found;
+    std::optional<TSourceDevice> byIncludeName;
+    WalkSource(
+        sourceFile, text, folders,
+        [&found](const fs::path& file, int line, std::string_view lineText) {
+            const std::string_view name = DeviceDirectiveName(lineText);
+            if (!name.empty())
+                found = TSourceDevice{std::string(name), file, line, false};
+            return !found;
+        },
+        [&byIncludeName](const fs::path& from, int line, std::string_view included) {
+            const std::optional<TDeviceNames> device =
+                DeviceOfIncludeName(fs::path(included).filename().string());
+            if (device && !byIncludeName)
+                byIncludeName = TSourceDevice{std::string(device->assembler), from, line, true};
+        });
+    return found ? found : byIncludeName;
+}
+
+std::optional<std::uint64_t> ClockOfSource(const fs::path& sourceFile, std::string_view text,
+                                           const std::vector<fs::path>& folders) {
+    std::optional<std::uint64_t> clock;
+    WalkSource(sourceFile, text, folders, [&clock](const fs::path&, int, std::string_view line) {
+        clock = ConstantNamed(line, {"F_CPU", "TAKT", "CLOCK"});
+        return !clock;
+    });
+    return clock;
 }
 
 } // namespace quorvel

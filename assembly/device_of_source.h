@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -39,5 +40,12 @@ struct TSourceDevice {
 std::optional<TSourceDevice> DeviceOfSource(const std::filesystem::path& sourceFile,
                                             std::string_view text,
                                             const std::vector<std::filesystem::path>& folders);
+
+/// The clock the program says it runs at: the first ".equ" or ".set" of
+/// F_CPU, TAKT or CLOCK (letter case ignored) in assembly order whose value
+/// is a plain number, in Hz; nothing when there is none.
+std::optional<std::uint64_t> ClockOfSource(const std::filesystem::path& sourceFile,
+                                           std::string_view text,
+                                           const std::vector<std::filesystem::path>& folders);
 
 } // namespace quorvel

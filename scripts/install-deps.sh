@@ -11,6 +11,7 @@ packages=(
     xvfb xauth
     fontconfig fonts-dejavu-core fonts-liberation2
     avra
+    libsimavr-dev libelf-dev simavr
     poppler-utils
 )
 

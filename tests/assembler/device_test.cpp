@@ -96,6 +96,24 @@ TEST(DeviceOfSource, AnIncludeFileOnlyNamedStandsBehindADirectiveFoundLater) {
     EXPECT_EQ(device->name, "ATmega644");
 }
 
+TEST(DeviceOfSource, TheClockIsTheFirstPlainNumberNamedForIt) {
+    TTempFolder folder;
+    folder.Write("clock.inc", ".equ Takt = 0x7A1200 ; 8 MHz\n");
+    const fs::path source = folder.Path() / "main.asm";
+    struct TCase {
+        const char* text;
+        std::optional<std::uint64_t> clock;
+    };
+    for (const TCase& c :
+         {TCase{".equ F_CPU = 16000000\n", 16'000'000}, TCase{"  .SET clock=$F4240\n", 1'000'000},
+          TCase{".include \"clock.inc\"\n.equ F_CPU = 1\n", 8'000'000},
+          TCase{".equ F_CPU = 16*1000000\n.equ CLOCK = 4000000\n", 4'000'000},
+          TCase{"; .equ F_CPU = 2\n.equ F_CPU_X = 3\n.def clock = r16\n", std::nullopt}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ClockOfSource(source, c.text, IncludeFolders(source)), c.clock);
+    }
+}
+
 TEST(DeviceInclude, RegistersBitsAndSizesOfTheAtmega328P) {
     const std::optional<TDeviceFacts> facts = ReadDeviceFacts("ATmega328P");
     ASSERT_TRUE(facts.has_value());
