@@ -1,5 +1,6 @@
 #include "assembler_output.h"
 
+#include "assembly/directive_text.h"
 #include "editor/core/line_breaks.h"
 
 #include <algorithm>
@@ -9,15 +10,6 @@
 namespace quorvel {
 
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-    const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 std::optional<long> Number(std::string_view text) {
     long value = 0;
@@ -51,7 +43,7 @@ std::optional<TAssemblerMessage> MessageOf(std::string_view line) {
         message.kind = kind;
         message.file = std::string(line.substr(0, open));
         message.line = static_cast<int>(*number);
-        message.text = std::string(Trimmed(rest.substr(colon + 1)));
+        message.text = std::string(TrimmedText(rest.substr(colon + 1)));
         return message;
     }
     return std::nullopt;
@@ -63,7 +55,7 @@ std::optional<long> UsageNumber(std::string_view line, bool inParentheses) {
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos)
         return std::nullopt;
-    std::string_view value = Trimmed(line.substr(colon + 1));
+    std::string_view value = TrimmedText(line.substr(colon + 1));
     if (inParentheses) {
         const std::size_t open = value.find('(');
         if (open == std::string_view::npos)
@@ -74,7 +66,7 @@ std::optional<long> UsageNumber(std::string_view line, bool inParentheses) {
 }
 
 bool StartsWithWord(std::string_view line, std::string_view word) {
-    return Trimmed(line).starts_with(word);
+    return TrimmedText(line).starts_with(word);
 }
 
 std::string Counted(long count, const char* one, const char* many) {
@@ -96,7 +88,7 @@ TAssemblerReport ParseAssemblerOutput(std::string_view output) {
             report.messages.push_back(std::move(*message));
             return;
         }
-        if (Trimmed(line) == "Segment usage:") {
+        if (TrimmedText(line) == "Segment usage:") {
             inUsage = true;
             report.usage = TSegmentUsage{};
             return;
@@ -110,7 +102,7 @@ TAssemblerReport ParseAssemblerOutput(std::string_view output) {
             report.usage->dataBytes = UsageNumber(line, false).value_or(0);
         } else if (StartsWithWord(line, "EEPROM")) {
             report.usage->eepromBytes = UsageNumber(line, false).value_or(0);
-        } else if (!Trimmed(line).empty()) {
+        } else if (!TrimmedText(line).empty()) {
             inUsage = false;
         }
     });

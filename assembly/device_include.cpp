@@ -2,6 +2,7 @@
 
 #include "assembly/device_names.h"
 #include "assembly/device_of_source.h"
+#include "assembly/directive_text.h"
 #include "assembly/include_links.h"
 #include "assembly/letter_case.h"
 #include "assembly/number_text.h"
@@ -21,14 +22,6 @@ enum class TSection : std::uint8_t { Other, Registers, Bits };
 constexpr int kLastIoAddress = 0x3F;
 constexpr int kIoOffset = 0x20;
 
-std::string_view Trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos)
-        return {};
-    const std::size_t last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
-
 struct TEqu {
     std::string_view name;
     std::uint32_t value = 0;
@@ -37,19 +30,19 @@ struct TEqu {
 
 /// ".equ NAME = value ; comment"; nothing for a value that is not a plain number.
 std::optional<TEqu> EquOf(std::string_view line) {
-    line = Trimmed(line);
-    if (!StartsIgnoringCase(line, ".equ") || line.size() < 5 || (line[4] != ' ' && line[4] != '\t'))
+    const std::optional<std::string_view> operand = DirectiveOperand(line, ".equ");
+    if (!operand)
         return std::nullopt;
-    line.remove_prefix(4);
-    const std::size_t semicolon = line.find(';');
+    const std::size_t semicolon = operand->find(';');
     const std::string_view comment =
-        semicolon == std::string_view::npos ? std::string_view() : line.substr(semicolon + 1);
-    line = line.substr(0, semicolon);
-    const std::size_t equals = line.find('=');
+        semicolon == std::string_view::npos ? std::string_view() : operand->substr(semicolon + 1);
+    const std::string_view definition = operand->substr(0, semicolon);
+    const std::size_t equals = definition.find('=');
     if (equals == std::string_view::npos)
         return std::nullopt;
-    const std::string_view name = Trimmed(line.substr(0, equals));
-    const std::optional<std::uint64_t> value = NumberOfText(Trimmed(line.substr(equals + 1)));
+    const std::string_view name = TrimmedText(definition.substr(0, equals));
+    const std::optional<std::uint64_t> value =
+        NumberOfText(TrimmedText(definition.substr(equals + 1)));
     if (name.empty() || !value || *value > 0xFFFFFFFF ||
         name.find_first_of(" \t") != std::string_view::npos)
         return std::nullopt;
@@ -77,9 +70,10 @@ std::optional<TSection> SectionOf(std::string_view comment) {
 
 /// The register a bit group's comment names: "; TIMSK0 - Timer/Counter0 ...".
 std::string_view RegisterOfComment(std::string_view comment) {
-    comment = Trimmed(comment);
+    comment = TrimmedText(comment);
     const std::size_t dash = comment.find(" - ");
-    return dash == std::string_view::npos ? std::string_view() : Trimmed(comment.substr(0, dash));
+    return dash == std::string_view::npos ? std::string_view()
+                                          : TrimmedText(comment.substr(0, dash));
 }
 
 class TIncludeReader {
@@ -95,22 +89,22 @@ public:
 
 private:
     void Line(std::string_view line) {
-        const std::string_view trimmed = Trimmed(line);
+        const std::string_view trimmed = TrimmedText(line);
         if (trimmed.starts_with(';')) {
             Comment(trimmed.substr(1));
             return;
         }
-        if (StartsIgnoringCase(trimmed, ".device") && facts_.device.empty()) {
-            const std::string_view name = Trimmed(trimmed.substr(7));
-            facts_.device = std::string(name.substr(0, name.find_first_of(" \t;")));
+        if (const std::optional<std::string_view> name = DirectiveOperand(line, ".device")) {
+            if (facts_.device.empty())
+                facts_.device = std::string(name->substr(0, name->find_first_of(" \t\r;")));
             return;
         }
         // Older files define the working register pairs right after the bits.
-        if (StartsIgnoringCase(trimmed, ".def")) {
+        if (DirectiveOperand(line, ".def")) {
             section_ = TSection::Other;
             return;
         }
-        if (const std::optional<TEqu> equ = EquOf(trimmed))
+        if (const std::optional<TEqu> equ = EquOf(line))
             Equ(*equ);
     }
 

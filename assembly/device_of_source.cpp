@@ -1,6 +1,7 @@
 #include "device_of_source.h"
 
 #include "assembly/device_names.h"
+#include "assembly/directive_text.h"
 #include "assembly/letter_case.h"
 #include "assembly/number_text.h"
 #include "assembly/source_walk.h"
@@ -16,47 +17,28 @@ namespace {
 
 /// The name after ".device" on a line, or an empty view.
 std::string_view DeviceDirectiveName(std::string_view line) {
-    const std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    line.remove_prefix(first);
-    constexpr std::string_view kDirective = ".device";
-    if (!StartsIgnoringCase(line, kDirective))
-        return {};
-    line.remove_prefix(kDirective.size());
-    const std::size_t start = line.find_first_not_of(" \t");
-    if (start == std::string_view::npos || start == 0)
-        return {};
-    line.remove_prefix(start);
-    return line.substr(0, line.find_first_of(" \t\r;/"));
+    const std::optional<std::string_view> operand = DirectiveOperand(line, ".device");
+    return operand ? operand->substr(0, operand->find_first_of(" \t\r;/")) : std::string_view();
 }
 
 /// The value of ".equ NAME = number" or ".set NAME = number" when NAME is one
 /// of `names` (letter case ignored).
 std::optional<std::uint64_t> ConstantNamed(std::string_view line,
                                            std::initializer_list<std::string_view> names) {
-    const std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
+    std::optional<std::string_view> operand = DirectiveOperand(line, ".equ");
+    if (!operand)
+        operand = DirectiveOperand(line, ".set");
+    if (!operand)
         return std::nullopt;
-    line.remove_prefix(first);
-    if (!StartsIgnoringCase(line, ".equ") && !StartsIgnoringCase(line, ".set"))
+    const std::string_view definition = operand->substr(0, operand->find(';'));
+    const std::size_t equals = definition.find('=');
+    if (equals == std::string_view::npos)
         return std::nullopt;
-    line.remove_prefix(4);
-    line = line.substr(0, line.find(';'));
-    const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos || equals == 0 || (line[0] != ' ' && line[0] != '\t'))
-        return std::nullopt;
-    const auto trimmed = [](std::string_view text) {
-        const std::size_t start = text.find_first_not_of(" \t\r");
-        if (start == std::string_view::npos)
-            return std::string_view();
-        return text.substr(start, text.find_last_not_of(" \t\r") - start + 1);
-    };
-    const std::string_view name = trimmed(line.substr(0, equals));
+    const std::string_view name = TrimmedText(definition.substr(0, equals));
     if (std::none_of(names.begin(), names.end(),
                      [name](std::string_view wanted) { return EqualIgnoringCase(name, wanted); }))
         return std::nullopt;
-    return NumberOfText(trimmed(line.substr(equals + 1)));
+    return NumberOfText(TrimmedText(definition.substr(equals + 1)));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "include_links.h"
 
+#include "assembly/directive_text.h"
 #include "assembly/letter_case.h"
 #include "assembly/text_file.h"
 #include "editor/core/line_breaks.h"
@@ -39,24 +40,19 @@ bool Exists(const fs::path& path) {
 } // namespace
 
 std::optional<std::string> IncludedName(std::string_view line) {
-    const std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
+    std::optional<std::string_view> operand = DirectiveOperand(line, ".include");
+    if (!operand)
+        operand = DirectiveOperand(line, "#include");
+    if (!operand)
         return std::nullopt;
-    line.remove_prefix(first);
-    if (!StartsIgnoringCase(line, ".include") && !StartsIgnoringCase(line, "#include"))
-        return std::nullopt;
-    line.remove_prefix(8);
-    const std::size_t open = line.find_first_not_of(" \t");
-    if (open == std::string_view::npos || open == 0)
-        return std::nullopt;
-    const char quote = line[open];
+    const char quote = operand->front();
     const char close = quote == '<' ? '>' : quote;
     if (quote != '"' && quote != '<' && quote != '\'')
         return std::nullopt;
-    const std::size_t closing = line.find(close, open + 1);
-    if (closing == std::string_view::npos || closing == open + 1)
+    const std::size_t closing = operand->find(close, 1);
+    if (closing == std::string_view::npos || closing == 1)
         return std::nullopt;
-    return std::string(line.substr(open + 1, closing - open - 1));
+    return std::string(operand->substr(1, closing - 1));
 }
 
 std::vector<std::string> IncludedNames(std::string_view source) {

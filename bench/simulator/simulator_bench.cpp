@@ -30,18 +30,19 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // 200 passes of 62,500 SBIW/BRNE rounds: 50 million cycles, 25 million instructions.
-const std::string kDelayLoop = ".device ATmega328P\n"
-                               "    ldi r18, 200\n"
-                               "outer:\n"
-                               "    ldi r24, low(62500)\n"
-                               "    ldi r25, high(62500)\n"
-                               "inner:\n"
-                               "    sbiw r24, 1\n"
-                               "    brne inner\n"
-                               "    dec r18\n"
-                               "    brne outer\n"
-                               "    cli\n"
-                               "    sleep\n";
+const std::string kLoop = "    ldi r18, 200\n"
+                          "outer:\n"
+                          "    ldi r24, low(62500)\n"
+                          "    ldi r25, high(62500)\n"
+                          "inner:\n"
+                          "    sbiw r24, 1\n"
+                          "    brne inner\n"
+                          "    dec r18\n"
+                          "    brne outer\n"
+                          "    cli\n"
+                          "    sleep\n";
+
+const std::string kDelayLoop = ".device ATmega328P\n" + kLoop;
 
 // The same loop while timer 0 overflows every 256 cycles and its handler
 // counts the overflows in r3:r2.
@@ -51,6 +52,10 @@ const std::string kTimerInterrupt = ".include \"m328Pdef.inc\"\n"
                                     ".org OVF0addr\n"
                                     "    rjmp on_overflow\n"
                                     ".org INT_VECTORS_SIZE\n"
+                                    "on_overflow:\n"
+                                    "    inc r2\n"
+                                    "    adc r3, r4\n"
+                                    "    reti\n"
                                     "start:\n"
                                     "    clr r2\n"
                                     "    clr r3\n"
@@ -59,22 +64,8 @@ const std::string kTimerInterrupt = ".include \"m328Pdef.inc\"\n"
                                     "    sts TIMSK0, r16\n"
                                     "    ldi r16, 1<<CS00\n"
                                     "    out TCCR0B, r16\n"
-                                    "    sei\n"
-                                    "    ldi r18, 200\n"
-                                    "outer:\n"
-                                    "    ldi r24, low(62500)\n"
-                                    "    ldi r25, high(62500)\n"
-                                    "inner:\n"
-                                    "    sbiw r24, 1\n"
-                                    "    brne inner\n"
-                                    "    dec r18\n"
-                                    "    brne outer\n"
-                                    "    cli\n"
-                                    "    sleep\n"
-                                    "on_overflow:\n"
-                                    "    inc r2\n"
-                                    "    adc r3, r4\n"
-                                    "    reti\n";
+                                    "    sei\n" +
+                                    kLoop;
 
 /// The instructions a program executes to its end, from its state there.
 using TInstructionCount = std::uint64_t (*)(const TMachineState& end);
