@@ -88,7 +88,7 @@ void TAvrMachine::TCoreDeleter::operator()(avr_t* avr) const {
 TAvrMachine::TAvrMachine(const TDeviceLayout& layout, std::vector<std::uint8_t> flash,
                          std::vector<std::uint8_t> eeprom)
     : layout_(layout), flash_(std::move(flash)), eeprom_(std::move(eeprom)),
-      breakpoints_(std::make_unique<std::atomic<std::uint8_t>[]>(layout.flashBytes / 2 + 1)) {
+      marks_(std::make_unique<std::atomic<std::uint8_t>[]>(layout.flashBytes / 2 + 1)) {
     RouteLibraryLogger();
     core_ = MakeCore();
 }
@@ -103,6 +103,16 @@ TAvrMachine::TCore TAvrMachine::MakeCore() {
     avr->sleep = SleepNotAtAll;
     avr->frequency = clock_;
     avr_loadcode(avr, flash_.data(), static_cast<std::uint32_t>(flash_.size()), 0);
+    // A BREAK the program writes into its flash while it runs is not marked;
+    // the library runs it as a NOP.
+    for (std::uint32_t word = 0; word < flash_.size() / 2; ++word) {
+        const bool isBreak = (flash_[2 * word] | flash_[2 * word + 1] << 8) == kBreak;
+        if (isBreak)
+            marks_[word].fetch_or(kBreakMark, std::memory_order_relaxed);
+        else
+            marks_[word].fetch_and(static_cast<std::uint8_t>(~kBreakMark),
+                                   std::memory_order_relaxed);
+    }
     if (std::uint8_t* ee = EepromOf(avr); ee != nullptr && !eeprom_.empty())
         std::copy(eeprom_.begin(), eeprom_.end(), ee);
     return core;
@@ -111,7 +121,7 @@ TAvrMachine::TCore TAvrMachine::MakeCore() {
 void TAvrMachine::Reset() {
     core_.reset();
     final_.reset();
-    invalidOpcode_.reset();
+    invalidOpcodeSeen_ = false;
     lastError_.clear();
     core_ = MakeCore();
 }
@@ -144,8 +154,8 @@ std::optional<TStopReason> TAvrMachine::CheckAfter(std::uint32_t pc, int state) 
         return Stop(TStopKind::ProgramEnded, pc);
     if (state == cpu_Crashed)
         return Stop(TStopKind::Crashed, pc);
-    if (invalidOpcode_)
-        return Stop(TStopKind::InvalidOpcode, pc, *invalidOpcode_);
+    if (invalidOpcodeSeen_)
+        return Stop(TStopKind::InvalidOpcode, pc, invalidOpcode_);
     if (core_->pc >= flash_.size())
         return Stop(TStopKind::OutsideFlash, pc, core_->pc / 2);
     return std::nullopt;
@@ -154,61 +164,80 @@ std::optional<TStopReason> TAvrMachine::CheckAfter(std::uint32_t pc, int state) 
 TStopReason TAvrMachine::Run(TRunKind kind, TRunControl& control) {
     if (final_)
         return *final_;
+    switch (kind) {
+    case TRunKind::Step:
+        return RunLoop<TRunKind::Step>(control, kNoGoal, 0);
+    case TRunKind::StepOver:
+        if (const int size = CallSize(Opcode(core_->pc)); size != 0)
+            return RunLoop<TRunKind::StepOver>(
+                control, core_->pc + 2 * static_cast<std::uint32_t>(size), Sp());
+        return RunLoop<TRunKind::Step>(control, kNoGoal, 0);
+    case TRunKind::StepOut:
+        return RunLoop<TRunKind::StepOut>(control, kNoGoal, 0);
+    case TRunKind::Continue:
+        break;
+    }
+    return RunLoop<TRunKind::Continue>(control, kNoGoal, 0);
+}
+
+// Every instruction of a free run passes through here, so the checks between
+// two instructions are kept to loads and compares of what is at hand; all
+// that is rare goes to CheckAfter.
+template <TRunKind kKind>
+TStopReason TAvrMachine::RunLoop(TRunControl& control, std::uint32_t goalPc, std::uint16_t goalSp) {
     avr_t* const avr = core_.get();
+    const std::uint8_t* const data = avr->data;
+    const std::atomic<std::uint8_t>* const marks = marks_.get();
+    const std::uint32_t flashBytes = static_cast<std::uint32_t>(flash_.size());
+    const std::uint16_t lowestSp = static_cast<std::uint16_t>(layout_.sramStart - 1);
+    const std::uint16_t spSpan = static_cast<std::uint16_t>(layout_.ramEnd - lowestSp);
     const std::uint64_t limit = cycleLimit_.load();
     const std::uint64_t cycleEnd =
         limit == 0 ? std::numeric_limits<std::uint64_t>::max() : avr->cycle + limit;
-    std::uint32_t goalPc = kNoGoal;
-    std::uint16_t goalSp = 0;
-    if (kind == TRunKind::StepOver) {
-        const int size = CallSize(Opcode(avr->pc));
-        if (size == 0) {
-            kind = TRunKind::Step;
-        } else {
-            goalPc = avr->pc + 2 * static_cast<std::uint32_t>(size);
-            goalSp = Sp();
-        }
-    }
-    bool watchReturn = kind == TRunKind::StepOut;
+    bool watchReturn = kKind == TRunKind::StepOut;
     const std::uint16_t routineSp = Sp();
-    const std::uint32_t flashBytes = static_cast<std::uint32_t>(flash_.size());
-    bool first = true;
     for (;;) {
         const std::uint32_t pc = avr->pc;
-        // The instruction a stop stands on runs when the program goes on; a
-        // sleeping core stands on the instruction it wakes up to.
-        if (!first && avr->state == cpu_Running) {
-            if (breakpoints_[pc / 2].load(std::memory_order_relaxed) != 0)
-                return Stop(TStopKind::Breakpoint, pc);
-            if (Opcode(pc) == kBreak)
-                return Stop(TStopKind::BreakInstruction, pc);
-        }
-        first = false;
-        if (watchReturn) {
+        if constexpr (kKind == TRunKind::StepOut) {
             const std::uint16_t opcode = Opcode(pc);
             const std::uint16_t sp = Sp();
-            if ((opcode == kRet || opcode == kReti) && sp >= routineSp) {
+            if (watchReturn && (opcode == kRet || opcode == kReti) && sp >= routineSp) {
                 // The caller's return address lies on the stack, high byte first.
                 std::uint32_t word = 0;
                 for (int byte = 1; byte <= avr->address_size; ++byte)
-                    word = word << 8 | avr->data[(sp + byte) & 0xFFFF];
+                    word = word << 8 | data[(sp + byte) & 0xFFFF];
                 goalPc = word * 2;
                 goalSp = static_cast<std::uint16_t>(sp + avr->address_size);
                 watchReturn = false;
             }
         }
-        const int state = avr_run(avr);
-        if (state != cpu_Running || invalidOpcode_ || avr->pc >= flashBytes ||
-            Sp() > layout_.ramEnd || Sp() < layout_.sramStart - 1) {
+        // The library's own step, without the call that only forwards to it.
+        avr->run(avr);
+        const int state = avr->state;
+        const std::uint32_t next = avr->pc;
+        const std::uint16_t sp = static_cast<std::uint16_t>(data[R_SPL] | data[R_SPH] << 8);
+        if (state != cpu_Running || invalidOpcodeSeen_ || next >= flashBytes ||
+            static_cast<std::uint16_t>(sp - lowestSp) > spSpan) [[unlikely]] {
             if (std::optional<TStopReason> stop = CheckAfter(pc, state))
                 return *stop;
         }
-        if (kind == TRunKind::Step || (avr->pc == goalPc && Sp() >= goalSp))
-            return Stop(TStopKind::StepDone, avr->pc);
-        if (avr->cycle >= cycleEnd)
-            return Stop(TStopKind::CycleLimit, avr->pc, limit);
-        if (control.requests.load(std::memory_order_relaxed) != 0 && control.Serve())
-            return Stop(TStopKind::Paused, avr->pc);
+        if constexpr (kKind == TRunKind::Step)
+            return Stop(TStopKind::StepDone, next);
+        if constexpr (kKind == TRunKind::StepOver || kKind == TRunKind::StepOut) {
+            if (next == goalPc && sp >= goalSp)
+                return Stop(TStopKind::StepDone, next);
+        }
+        if (avr->cycle >= cycleEnd) [[unlikely]]
+            return Stop(TStopKind::CycleLimit, next, limit);
+        if (control.requests.load(std::memory_order_relaxed) != 0 && control.Serve()) [[unlikely]]
+            return Stop(TStopKind::Paused, next);
+        // The instruction a stop stands on runs when the program goes on; a
+        // sleeping core stands on the instruction it wakes up to.
+        if (const std::uint8_t mark = marks[next / 2].load(std::memory_order_relaxed);
+            mark != 0 && avr->state == cpu_Running) [[unlikely]]
+            return Stop((mark & kBreakpointMark) != 0 ? TStopKind::Breakpoint
+                                                      : TStopKind::BreakInstruction,
+                        next);
     }
 }
 
@@ -287,13 +316,18 @@ void TAvrMachine::SetClock(std::uint32_t hertz) {
 }
 
 void TAvrMachine::SetBreakpoint(std::uint32_t wordAddress, bool on) {
-    if (wordAddress < flash_.size() / 2)
-        breakpoints_[wordAddress].store(on ? 1 : 0, std::memory_order_relaxed);
+    if (wordAddress >= flash_.size() / 2)
+        return;
+    if (on)
+        marks_[wordAddress].fetch_or(kBreakpointMark, std::memory_order_relaxed);
+    else
+        marks_[wordAddress].fetch_and(static_cast<std::uint8_t>(~kBreakpointMark),
+                                      std::memory_order_relaxed);
 }
 
 bool TAvrMachine::HasBreakpoint(std::uint32_t wordAddress) const {
     return wordAddress < flash_.size() / 2 &&
-           breakpoints_[wordAddress].load(std::memory_order_relaxed) != 0;
+           (marks_[wordAddress].load(std::memory_order_relaxed) & kBreakpointMark) != 0;
 }
 
 std::vector<std::string> TAvrMachine::TakeMessages() {
@@ -311,6 +345,7 @@ void TAvrMachine::Report(int level, std::string text) {
             at == std::string::npos
                 ? 0
                 : static_cast<std::uint16_t>(std::strtoul(text.c_str() + at + 2, nullptr, 16));
+        invalidOpcodeSeen_ = true;
     }
     if (level <= LOG_ERROR)
         lastError_ = text;

@@ -99,7 +99,14 @@ private:
     };
     using TCore = std::unique_ptr<avr_t, TCoreDeleter>;
 
+    /// Where a run stops before the instruction at a word: a breakpoint is
+    /// set there, or the word is a BREAK.
+    static constexpr std::uint8_t kBreakpointMark = 1;
+    static constexpr std::uint8_t kBreakMark = 2;
+
     TCore MakeCore();
+    template <TRunKind kKind>
+    TStopReason RunLoop(TRunControl& control, std::uint32_t goalPc, std::uint16_t goalSp);
     std::uint16_t Opcode(std::uint32_t pc) const;
     std::uint16_t Sp() const;
     /// The stop an instruction that just ran at `pc` caused, if any.
@@ -111,11 +118,13 @@ private:
     std::vector<std::uint8_t> eeprom_;
     std::uint32_t clock_ = 1'000'000;
     TCore core_;
-    std::unique_ptr<std::atomic<std::uint8_t>[]> breakpoints_;
+    /// One mark byte per flash word; a run reads it before every instruction.
+    std::unique_ptr<std::atomic<std::uint8_t>[]> marks_;
     std::atomic<std::uint64_t> cycleLimit_{0};
     std::optional<TStopReason> final_;
     /// Set by the logger when the library met an opcode it does not know.
-    std::optional<std::uint16_t> invalidOpcode_;
+    bool invalidOpcodeSeen_ = false;
+    std::uint16_t invalidOpcode_ = 0;
     std::string lastError_;
     mutable std::mutex messagesMutex_;
     std::deque<std::string> messages_;

@@ -16,9 +16,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -45,27 +47,38 @@ const std::string kLoop = "    ldi r18, 200\n"
 const std::string kDelayLoop = ".device ATmega328P\n" + kLoop;
 
 // The same loop while timer 0 overflows every 256 cycles and its handler
-// counts the overflows in r3:r2.
-const std::string kTimerInterrupt = ".include \"m328Pdef.inc\"\n"
-                                    ".org 0\n"
-                                    "    rjmp start\n"
-                                    ".org OVF0addr\n"
-                                    "    rjmp on_overflow\n"
-                                    ".org INT_VECTORS_SIZE\n"
-                                    "on_overflow:\n"
-                                    "    inc r2\n"
-                                    "    adc r3, r4\n"
-                                    "    reti\n"
-                                    "start:\n"
-                                    "    clr r2\n"
-                                    "    clr r3\n"
-                                    "    clr r4\n"
-                                    "    ldi r16, 1<<TOIE0\n"
-                                    "    sts TIMSK0, r16\n"
-                                    "    ldi r16, 1<<CS00\n"
-                                    "    out TCCR0B, r16\n"
-                                    "    sei\n" +
-                                    kLoop;
+// counts the overflows in r5:r3:r2, keeping the loop's flags in r7. The
+// vectors before the timer's are filled with NOPs, not skipped with .org:
+// the library's command takes a second piece of a ".hex" file for a boot
+// loader and then waits for a debugger.
+std::string TimerInterruptProgram() {
+    std::string text = ".include \"m328Pdef.inc\"\n"
+                       "    rjmp start\n";
+    for (int word = 1; word < 0x20; ++word) // OVF0addr
+        text += "    nop\n";
+    return text +
+           "    rjmp on_overflow\n"
+           "on_overflow:\n"
+           "    in r7, SREG\n"
+           "    add r2, r6\n"
+           "    adc r3, r4\n"
+           "    adc r5, r4\n"
+           "    out SREG, r7\n"
+           "    reti\n"
+           "start:\n"
+           "    clr r2\n"
+           "    clr r3\n"
+           "    clr r4\n"
+           "    clr r5\n"
+           "    ldi r16, 1\n"
+           "    mov r6, r16\n"
+           "    ldi r16, 1<<TOIE0\n"
+           "    sts TIMSK0, r16\n"
+           "    ldi r16, 1<<CS00\n"
+           "    out TCCR0B, r16\n"
+           "    sei\n" +
+           kLoop;
+}
 
 /// The instructions a program executes to its end, from its state there.
 using TInstructionCount = std::uint64_t (*)(const TMachineState& end);
@@ -78,10 +91,11 @@ std::uint64_t DelayLoopInstructions(const TMachineState&) {
 }
 
 // The set-up before the loop, the loop, CLI and SLEEP, and per overflow the
-// vector's RJMP and the handler's three instructions.
+// vector's RJMP and the handler's six instructions.
 std::uint64_t TimerInterruptInstructions(const TMachineState& end) {
-    const std::uint64_t overflows = end.Register(2) | end.Register(3) << 8;
-    return 10 + kLoopInstructions + 2 + 4 * overflows;
+    const std::uint64_t overflows =
+        end.Register(2) | end.Register(3) << 8 | static_cast<std::uint64_t>(end.Register(5)) << 16;
+    return 13 + kLoopInstructions + 2 + 7 * overflows;
 }
 
 struct TBenchProgram {
@@ -113,20 +127,40 @@ std::unique_ptr<TBenchProgram> Prepare(const char* name, const std::string& text
     return program;
 }
 
-double SessionSeconds(TBenchProgram& program) {
+/// A run's time on the clock on the wall and in CPU seconds. The machine is
+/// shared: the CPU time is the figure another process's load does not blur.
+struct TTimes {
+    double wall = 0;
+    double cpu = 0;
+};
+
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double Seconds(const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
+}
+
+TTimes SessionTimes(TBenchProgram& program) {
     program.session->Reset();
     const auto start = Clock::now();
+    const double cpuStart = ProcessCpuSeconds();
     const TStopReason stop = program.session->Run(TRunKind::Continue);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const TTimes times{std::chrono::duration<double>(Clock::now() - start).count(),
+                       ProcessCpuSeconds() - cpuStart};
     if (stop.kind != TStopKind::ProgramEnded)
         std::fprintf(stderr, "%s: the session stopped early: %s\n", program.name,
                      stop.Text().c_str());
     program.instructions = program.count(program.session->Snapshot());
-    return seconds;
+    return times;
 }
 
-/// The library's command on the program's ".hex", its output thrown away.
-double CommandSeconds(const TBenchProgram& program) {
+/// The library's command on the program's ".hex", its output thrown away; its
+/// times include starting the process and reading the file (milliseconds).
+TTimes CommandTimes(const TBenchProgram& program) {
     const std::string hex = (program.assembled.Folder() / "main.hex").string();
     std::vector<std::string> arguments{"simavr", "-m", "atmega328p", "-f", "16000000", hex};
     std::vector<char*> argv;
@@ -144,32 +178,47 @@ double CommandSeconds(const TBenchProgram& program) {
         std::exit(1);
     }
     int status = 0;
-    waitpid(child, &status, 0);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    const TTimes times{std::chrono::duration<double>(Clock::now() - start).count(),
+                       Seconds(usage.ru_utime) + Seconds(usage.ru_stime)};
     posix_spawn_file_actions_destroy(&actions);
-    return seconds;
+    return times;
 }
 
 void SideBySide(int rounds) {
     std::vector<std::unique_ptr<TBenchProgram>> programs;
     programs.push_back(Prepare("delay loop", kDelayLoop, DelayLoopInstructions));
-    programs.push_back(Prepare("timer interrupt", kTimerInterrupt, TimerInterruptInstructions));
-    std::printf("%-16s %12s %14s %14s %8s\n", "program", "instructions", "session MIPS",
-                "command MIPS", "ratio");
+    programs.push_back(
+        Prepare("timer interrupt", TimerInterruptProgram(), TimerInterruptInstructions));
+    std::printf("Million instructions per second, best of %d runs each, session and command in "
+                "turns\n",
+                rounds);
+    std::printf("%-16s %12s %-5s %9s %9s %7s\n", "program", "instructions", "time", "session",
+                "command", "ratio");
     for (const auto& program : programs) {
-        std::vector<double> session;
-        std::vector<double> command;
+        std::vector<TTimes> session;
+        std::vector<TTimes> command;
         for (int round = 0; round < rounds; ++round) {
-            session.push_back(SessionSeconds(*program));
-            command.push_back(CommandSeconds(*program));
+            session.push_back(SessionTimes(*program));
+            command.push_back(CommandTimes(*program));
         }
-        // The best of each: the machine is shared, and noise only ever slows.
-        const double sessionBest = *std::min_element(session.begin(), session.end());
-        const double commandBest = *std::min_element(command.begin(), command.end());
         const double millions = static_cast<double>(program->instructions) / 1e6;
-        std::printf("%-16s %12llu %14.2f %14.2f %8.2f\n", program->name,
-                    static_cast<unsigned long long>(program->instructions), millions / sessionBest,
-                    millions / commandBest, commandBest / sessionBest);
+        for (const auto& [label, field] :
+             {std::pair{"cpu", &TTimes::cpu}, {"wall", &TTimes::wall}}) {
+            // The best of each: noise only ever slows.
+            const auto fastest = [field](const std::vector<TTimes>& times) {
+                double best = times.front().*field;
+                for (const TTimes& time : times)
+                    best = std::min(best, time.*field);
+                return best;
+            };
+            const double sessionBest = fastest(session);
+            const double commandBest = fastest(command);
+            std::printf("%-16s %12llu %-5s %9.2f %9.2f %7.2f\n", program->name,
+                        static_cast<unsigned long long>(program->instructions), label,
+                        millions / sessionBest, millions / commandBest, commandBest / sessionBest);
+        }
     }
     std::fflush(stdout);
 }
