@@ -90,6 +90,12 @@ TAvrMachine::TAvrMachine(const TDeviceLayout& layout, std::vector<std::uint8_t> 
     : layout_(layout), flash_(std::move(flash)), eeprom_(std::move(eeprom)),
       marks_(std::make_unique<std::atomic<std::uint8_t>[]>(layout.flashBytes / 2 + 1)) {
     RouteLibraryLogger();
+    // A BREAK the program writes into its flash while it runs is not marked;
+    // the library runs it as a NOP.
+    for (std::uint32_t word = 0; word < flash_.size() / 2; ++word) {
+        if ((flash_[2 * word] | flash_[2 * word + 1] << 8) == kBreak)
+            marks_[word].store(kBreakMark, std::memory_order_relaxed);
+    }
     core_ = MakeCore();
 }
 
@@ -103,16 +109,6 @@ TAvrMachine::TCore TAvrMachine::MakeCore() {
     avr->sleep = SleepNotAtAll;
     avr->frequency = clock_;
     avr_loadcode(avr, flash_.data(), static_cast<std::uint32_t>(flash_.size()), 0);
-    // A BREAK the program writes into its flash while it runs is not marked;
-    // the library runs it as a NOP.
-    for (std::uint32_t word = 0; word < flash_.size() / 2; ++word) {
-        const bool isBreak = (flash_[2 * word] | flash_[2 * word + 1] << 8) == kBreak;
-        if (isBreak)
-            marks_[word].fetch_or(kBreakMark, std::memory_order_relaxed);
-        else
-            marks_[word].fetch_and(static_cast<std::uint8_t>(~kBreakMark),
-                                   std::memory_order_relaxed);
-    }
     if (std::uint8_t* ee = EepromOf(avr); ee != nullptr && !eeprom_.empty())
         std::copy(eeprom_.begin(), eeprom_.end(), ee);
     return core;
