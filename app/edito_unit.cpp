@@ -388,7 +388,7 @@ void Tassembler_editor::CreateAssembler() {
     // takes them too.
     Assembler->Pane().Rows()->addActions({Assemblieren1, NaechsteMeldung1, VorigeMeldung1});
     SE_asmText->HelpAt = [this](TTextPos pos) {
-        return QString::fromStdString(MnemonicHelpAt(SE_asmText->Engine(), *RuleHighlighter1, pos));
+        return QString::fromStdString(MnemonicHelpAt(SE_asmText->Engine(), pos));
     };
 }
 

@@ -7,12 +7,10 @@
 namespace quorvel {
 
 class TEditorEngine;
-class TRuleHighlighter;
 
-/// The instruction help for the word at `pos`, in UTF-8: only for a word that
-/// `rules` colour as one of their keyword groups (so a label or a comment
-/// that happens to spell a mnemonic gets none) and that is an instruction.
-std::string MnemonicHelpAt(const TEditorEngine& engine, const TRuleHighlighter& rules,
-                           TTextPos pos);
+/// The instruction help for the name at `pos`, in UTF-8: only for a whole
+/// name in the instruction position of its line (so a label, an operand, a
+/// directive's name or a comment that spells a mnemonic gets none).
+std::string MnemonicHelpAt(const TEditorEngine& engine, TTextPos pos);
 
 } // namespace quorvel

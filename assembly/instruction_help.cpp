@@ -1,10 +1,12 @@
 #include "instruction_help.h"
 
 #include "instruction_data.h"
+#include "instruction_line.h"
 
 #include "editor/core/line_breaks.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace quorvel {
@@ -87,11 +89,53 @@ std::string TimingText(const TInstructionForm& form) {
     return text;
 }
 
+/// Whether a written operand is one of the pointer registers' forms ("X",
+/// "-Y", "Z+", "Y+5"), given without blanks and in capitals.
+bool IsPointerOperand(std::string_view written) {
+    if (!written.empty() && written.front() == '-')
+        written.remove_prefix(1);
+    if (written.empty() ||
+        (written.front() != 'X' && written.front() != 'Y' && written.front() != 'Z'))
+        return false;
+    return written.size() == 1 || written[1] == '+';
+}
+
+/// Whether the written operand fits the operand of a form: a pointer form
+/// only the same pointer form ("Y+q" any displacement), any other operand
+/// (a register, a constant, an address) anything but a pointer form.
+bool Fits(std::string_view formOperand, std::string_view written) {
+    std::string plain;
+    for (const char ch : written)
+        if (ch != ' ' && ch != '\t')
+            plain += ch;
+    plain = Upper(plain);
+    if (formOperand.ends_with("+q"))
+        return plain.size() > 2 && plain.starts_with(formOperand.substr(0, 2));
+    if (IsPointerOperand(formOperand))
+        return plain == formOperand;
+    return !IsPointerOperand(plain);
+}
+
+bool FormFits(const TInstructionForm& form, const std::vector<std::string_view>& written) {
+    const std::vector<std::string_view> wanted = SplitOperands(form.operands);
+    if (wanted.size() != written.size())
+        return false;
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+        if (!Fits(wanted[i], written[i]))
+            return false;
+    return true;
+}
+
+std::string FormName(const TInstructionForm& form) {
+    return form.operands.empty() ? form.mnemonic : form.mnemonic + ' ' + form.operands;
+}
+
 } // namespace
 
 TInstructionHelp::TInstructionHelp(std::string_view forms, std::string_view descriptions) {
     ForEachRow(forms, [&](const std::vector<std::string_view>& cells, int line) {
-        if (cells.size() < 9 || cells.size() > 10 || cells[0].empty())
+        // The reference's twelve columns, then the four German ones.
+        if (cells.size() != 16 || cells[0].empty())
             BadRow("instruction forms", line);
         TInstructionForm form;
         form.mnemonic = Upper(cells[0]);
@@ -101,8 +145,10 @@ TInstructionHelp::TInstructionHelp(std::string_view forms, std::string_view desc
         form.words = cells[4];
         for (std::size_t family = 0; family < form.cycles.size(); ++family)
             form.cycles[family] = cells[5 + family];
-        if (cells.size() == 10)
-            form.note = cells[9];
+        form.availability = cells[12];
+        form.notes = cells[13];
+        form.operandRanges = cells[14];
+        form.operationInWords = cells[15];
         forms_.push_back(std::move(form));
     });
     ForEachRow(descriptions, [&](const std::vector<std::string_view>& cells, int line) {
@@ -133,24 +179,43 @@ std::string TInstructionHelp::Description(std::string_view mnemonic) const {
     return entry == descriptions_.end() ? std::string() : entry->second;
 }
 
-std::string TInstructionHelp::HelpText(std::string_view mnemonic) const {
-    const std::string description = Description(mnemonic);
-    std::string text;
-    for (const TInstructionForm* form : FormsOf(mnemonic)) {
-        if (!text.empty())
-            text += '\n';
-        text += form->mnemonic;
-        if (!form->operands.empty())
-            text += ' ' + form->operands;
-        text += " — " + description;
-        if (form->operation != "-")
-            text += ": " + form->operation;
-        text += "; Flags: " + FlagsText(form->flags);
-        text += "; " + WordsText(form->words) + ", " + TimingText(*form);
-        if (!form->note.empty())
-            text += "; " + form->note;
-    }
+std::string TInstructionHelp::HelpText(std::string_view mnemonic, std::string_view operands) const {
+    const std::vector<const TInstructionForm*> forms = FormsOf(mnemonic);
+    if (forms.empty())
+        return {};
+    const std::vector<std::string_view> written = SplitOperands(operands);
+    const auto fitting =
+        std::find_if(forms.begin(), forms.end(),
+                     [&](const TInstructionForm* form) { return FormFits(*form, written); });
+    const TInstructionForm& form = fitting == forms.end() ? *forms.front() : **fitting;
+
+    std::string text = FormName(form) + " — " + Description(mnemonic);
+    if (!form.operationInWords.empty())
+        text += ": " + form.operationInWords;
+    else if (form.operation != "-")
+        text += ": " + form.operation;
+    text += "\nFlags: " + FlagsText(form.flags) + "; " + WordsText(form.words) + ", " +
+            TimingText(form);
+    if (!form.operandRanges.empty())
+        text += "\nOperanden: " + form.operandRanges;
+    if (!form.notes.empty())
+        text += "\nHinweis: " + form.notes;
+    if (!form.availability.empty())
+        text += "\nVerfügbar: " + form.availability;
+    std::string others;
+    for (const TInstructionForm* other : forms)
+        if (other != &form)
+            others += (others.empty() ? "" : " · ") + FormName(*other);
+    if (!others.empty())
+        text += "\nWeitere Formen: " + others;
     return text;
+}
+
+std::string TInstructionHelp::HelpAt(std::string_view line, std::int32_t column) const {
+    const std::optional<TStatementWord> statement = StatementWordAt(line, column);
+    if (!statement)
+        return {};
+    return HelpText(statement->word, statement->operands);
 }
 
 } // namespace quorvel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +11,9 @@ namespace quorvel {
 /// One form of an instruction (its operands) with its facts: what it does,
 /// the status flags it changes, its size in words and its clock cycles on the
 /// four core families AVRe, AVRxm, AVRxt and AVRrc ("n/a" where a family
-/// lacks it), and a German note on where it exists and which registers it takes.
+/// lacks it), and, in German, where it is available, its constraints and
+/// notes, the ranges of its operands and, where the facts word it rather than
+/// write a formula, what it does.
 struct TInstructionForm {
     std::string mnemonic;
     std::string operands;
@@ -18,7 +21,10 @@ struct TInstructionForm {
     std::string flags;
     std::string words;
     std::array<std::string, 4> cycles;
-    std::string note;
+    std::string availability;
+    std::string notes;
+    std::string operandRanges;
+    std::string operationInWords;
 };
 
 /// The help shown for an instruction word: built from two tab-separated
@@ -38,10 +44,15 @@ public:
     /// The German description, or an empty text.
     std::string Description(std::string_view mnemonic) const;
 
-    /// One line per form, such as "LDI Rd, K — Lade Konstante: Rd ← K;
-    /// Flags: keine; 1 Wort, 1 Takt; nur r16 bis r31"; empty for a word that
-    /// is no instruction.
-    std::string HelpText(std::string_view mnemonic) const;
+    /// The help for `mnemonic` written with `operands` (as in the source, such
+    /// as "r16, X+"): the form they fit, or the first, with all its facts over
+    /// a few lines, and the other forms by name. Empty for a word that is no
+    /// instruction.
+    std::string HelpText(std::string_view mnemonic, std::string_view operands = {}) const;
+
+    /// The help for the name that covers `column` of the source line `line`,
+    /// when it is an instruction in the instruction position; empty otherwise.
+    std::string HelpAt(std::string_view line, std::int32_t column) const;
 
 private:
     std::vector<TInstructionForm> forms_;

@@ -13,6 +13,7 @@ packages=(
     avra
     libsimavr-dev libelf-dev simavr
     poppler-utils
+    python3
 )
 
 missing=()

@@ -12,9 +12,6 @@ namespace quorvel {
 
 namespace {
 
-constexpr TCharSet kNameChars = TCharSet::Range('0', '9') | TCharSet::Range('A', 'Z') |
-                                TCharSet::Range('a', 'z') | TCharSet::Of("_");
-
 std::string_view SkipBlanks(std::string_view text) {
     return text.substr(LeadingBlanks(text).size());
 }
@@ -29,7 +26,7 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 /// The name at the start of `text` and what follows it.
 std::pair<std::string_view, std::string_view> SplitName(std::string_view text) {
     std::size_t n = 0;
-    while (n < text.size() && kNameChars.Contains(text[n]))
+    while (n < text.size() && kAssemblerNameChars.Contains(text[n]))
         ++n;
     return {text.substr(0, n), text.substr(n)};
 }
@@ -51,16 +48,16 @@ std::optional<std::string_view> AfterDirective(std::string_view text, std::strin
 std::string_view NameAt(std::string_view line, std::int32_t column) {
     auto at = static_cast<std::size_t>(
         std::clamp<std::int32_t>(column, 0, static_cast<std::int32_t>(line.size())));
-    if ((at == line.size() || !kNameChars.Contains(line[at])) && at > 0 &&
-        kNameChars.Contains(line[at - 1]))
+    if ((at == line.size() || !kAssemblerNameChars.Contains(line[at])) && at > 0 &&
+        kAssemblerNameChars.Contains(line[at - 1]))
         --at;
-    if (at == line.size() || !kNameChars.Contains(line[at]))
+    if (at == line.size() || !kAssemblerNameChars.Contains(line[at]))
         return {};
     std::size_t from = at;
-    while (from > 0 && kNameChars.Contains(line[from - 1]))
+    while (from > 0 && kAssemblerNameChars.Contains(line[from - 1]))
         --from;
     std::size_t to = at;
-    while (to < line.size() && kNameChars.Contains(line[to]))
+    while (to < line.size() && kAssemblerNameChars.Contains(line[to]))
         ++to;
     return line.substr(from, to - from);
 }
@@ -73,7 +70,7 @@ bool DefinesName(std::string_view line, std::string_view name) {
         if (const std::optional<std::string_view> rest = AfterDirective(line, directive)) {
             const auto [defined, behind] = SplitName(*rest);
             if (SameIgnoringCase(defined, name) &&
-                (behind.empty() || !kNameChars.Contains(behind.front())))
+                (behind.empty() || !kAssemblerNameChars.Contains(behind.front())))
                 return true;
         }
     }
@@ -85,7 +82,7 @@ std::optional<TTextPos> FindDefinition(const TDocument& document, std::string_vi
     if (name.empty() || document.Count() == 0)
         return std::nullopt;
     // Only lines where the name occurs as a whole word need a closer look.
-    const TTextSearch search(name, {false, true}, kNameChars);
+    const TTextSearch search(name, {false, true}, kAssemblerNameChars);
     std::optional<TTextPos> first;
     std::optional<TTextPos> next;
     std::int32_t lastLine = -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "char_set.h"
 #include "document.h"
 #include "text_pos.h"
 
@@ -7,6 +8,10 @@
 #include <string_view>
 
 namespace quorvel {
+
+/// The characters of an assembler name: letters, digits and "_".
+constexpr TCharSet kAssemblerNameChars = TCharSet::Range('0', '9') | TCharSet::Range('A', 'Z') |
+                                         TCharSet::Range('a', 'z') | TCharSet::Of("_");
 
 /// The assembler name under `column` of `line` (letters, digits and "_"), or
 /// the one that ends right before it; empty when there is none.

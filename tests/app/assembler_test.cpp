@@ -346,7 +346,7 @@ private slots:
         QVERIFY(
             editor()
                 .ToolTipAt(pointAt(0, 5))
-                .startsWith(QStringLiteral("LDI Rd, K — Lade Konstante: Rd ← K; Flags: keine")));
+                .startsWith(QStringLiteral("LDI Rd, K — Lade Konstante: Rd ← K\nFlags: keine")));
         QVERIFY(editor().ToolTipAt(pointAt(0, 9)).isEmpty());  // a register
         QVERIFY(editor().ToolTipAt(pointAt(0, 18)).isEmpty()); // a comment
         QVERIFY(editor().ToolTipAt(pointAt(0, 30)).isEmpty()); // past the line's end

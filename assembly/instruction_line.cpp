@@ -1,0 +1,106 @@
+#include "instruction_line.h"
+
+#include "editor/core/blanks.h"
+#include "editor/core/definition_lookup.h"
+
+namespace quorvel {
+
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+    text.remove_prefix(LeadingBlanks(text).size());
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::size_t NameLength(std::string_view text) {
+    std::size_t n = 0;
+    while (n < text.size() && kAssemblerNameChars.Contains(text[n]))
+        ++n;
+    return n;
+}
+
+/// Where the comment of `text` starts (its end when there is none): a
+/// semicolon outside quotes, so that `ldi r16, ';'` keeps its operand.
+std::size_t CommentStart(std::string_view text) {
+    char quote = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (quote != 0) {
+            if (ch == '\\')
+                ++i;
+            else if (ch == quote)
+                quote = 0;
+        } else if (ch == '"' || ch == '\'') {
+            quote = ch;
+        } else if (ch == ';') {
+            return i;
+        }
+    }
+    return text.size();
+}
+
+} // namespace
+
+std::optional<TStatementWord> StatementWordOf(std::string_view line) {
+    std::size_t at = LeadingBlanks(line).size();
+    while (true) {
+        const std::size_t length = NameLength(line.substr(at));
+        if (length == 0)
+            return std::nullopt;
+        const std::size_t end = at + length;
+        if (end < line.size() && line[end] == ':') {
+            // A label; the statement, if any, follows it.
+            at = end + 1;
+            at += LeadingBlanks(line.substr(at)).size();
+            continue;
+        }
+        const std::string_view rest = line.substr(end);
+        return TStatementWord{line.substr(at, length), at,
+                              Trimmed(rest.substr(0, CommentStart(rest)))};
+    }
+}
+
+std::optional<TStatementWord> StatementWordAt(std::string_view line, std::int32_t column) {
+    if (column < 0 || static_cast<std::size_t>(column) >= line.size() ||
+        !kAssemblerNameChars.Contains(line[static_cast<std::size_t>(column)]))
+        return std::nullopt;
+    const std::string_view name = NameAt(line, column);
+    const std::optional<TStatementWord> statement = StatementWordOf(line);
+    if (!statement || statement->word.data() != name.data() ||
+        statement->word.size() != name.size())
+        return std::nullopt;
+    return statement;
+}
+
+std::vector<std::string_view> SplitOperands(std::string_view operands) {
+    std::vector<std::string_view> split;
+    if (Trimmed(operands).empty())
+        return split;
+    int depth = 0;
+    char quote = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+        const char ch = operands[i];
+        if (quote != 0) {
+            if (ch == '\\')
+                ++i;
+            else if (ch == quote)
+                quote = 0;
+        } else if (ch == '"' || ch == '\'') {
+            quote = ch;
+        } else if (ch == '(' || ch == '[') {
+            ++depth;
+        } else if ((ch == ')' || ch == ']') && depth > 0) {
+            --depth;
+        } else if (ch == ',' && depth == 0) {
+            split.push_back(Trimmed(operands.substr(start, i - start)));
+            start = i + 1;
+        }
+    }
+    split.push_back(Trimmed(operands.substr(start)));
+    return split;
+}
+
+} // namespace quorvel
