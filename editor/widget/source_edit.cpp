@@ -2,6 +2,7 @@
 
 #include "editor/widget/cp1252_text.h"
 #include "editor/widget/editor_fonts.h"
+#include "editor/widget/help_popup.h"
 #include "editor/widget/key_translation.h"
 #include "editor/widget/source_edit_accessible.h"
 
@@ -29,7 +30,8 @@
 namespace quorvel {
 
 TSourceEdit::TSourceEdit(QWidget* parent)
-    : QAbstractScrollArea(parent), engine_(std::make_unique<TEditorEngine>()) {
+    : QAbstractScrollArea(parent), engine_(std::make_unique<TEditorEngine>()),
+      helpPopup_(new THelpPopup(this)) {
     InstallSourceEditAccessibility();
     engine_->SetClipboard(&clipboard_);
     engine_->AddListener(this);
@@ -436,6 +438,8 @@ void TSourceEdit::EditorChanged(const TEditorChange& change) {
         if (change.bookmarksChanged || change.lineMarksChanged)
             viewport()->update(QRect(0, 0, TViewGeometry::kGutterWidth, viewport()->height()));
     }
+    if (change.caretMoved || change.viewChanged)
+        helpPopup_->hide();
     if (change.caretMoved)
         RestartCaretBlink();
     NotifyAccessibility(change);
@@ -537,10 +541,13 @@ void TSourceEdit::ShowHelpAtCaret() {
         text = HelpAt(caret);
     }
     if (text.isEmpty()) {
-        QToolTip::hideText();
+        helpPopup_->hide();
         return;
     }
-    ShowToolTip(viewport()->mapToGlobal(CellRect(caret).bottomLeft()), text);
+    // Not a tooltip: that one goes as soon as the pointer rests where it
+    // opens, and the help was asked for by a key, not by the pointer.
+    helpPopup_->ShowAt(viewport()->mapToGlobal(CellRect(caret).bottomLeft()), view_.lineHeight,
+                       text);
 }
 
 void TSourceEdit::ShowToolTip(const QPoint& globalPos, const QString& text) {

@@ -24,6 +24,8 @@
 
 namespace quorvel {
 
+class THelpPopup;
+
 /// The source editor: shows the editor engine's lines with the attached
 /// highlighter's colours, and turns keys, mouse, input methods and the
 /// clipboard into engine calls. All editing logic lives in the engine.
@@ -80,7 +82,8 @@ public:
     std::function<void(std::uint16_t& key, TShiftState shift)> OnKeyDown;
 
     /// The help text for the word at a place (shown as a tooltip when the
-    /// mouse rests on it, and at the caret on `ecContextHelp`); empty for none.
+    /// mouse rests on it, and at the caret on `ecContextHelp` until the caret
+    /// moves, the view scrolls or a key is pressed); empty for none.
     std::function<QString(TTextPos pos)> HelpAt;
     /// The tooltip at a viewport point: the line marks' texts in the gutter,
     /// the help of the word in the text.
@@ -152,6 +155,7 @@ private:
     TSourceEditPainter painter_;
     TViewGeometry view_;
     mutable TTextOffsets textOffsets_; // counted on demand, so mutable
+    THelpPopup* helpPopup_;
     QTimer caretBlink_;
     QTimer stateScan_; // scans the states of a loaded file's lines between events
     bool caretShown_ = true;

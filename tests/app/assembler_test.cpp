@@ -11,21 +11,25 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QImage>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
-#include <QToolTip>
 #include <QTreeWidget>
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -337,25 +341,76 @@ private slots:
         QVERIFY(!pane().CancelButton()->isEnabled());
     }
 
-    void InstructionHelpAtTheMouseAndAtTheCaret() {
+    void InstructionHelpIsForWholeNamesInAnInstructionsPlace() {
         editor().AppendLine("    ldi r16, 1 ; ldi");
-        editor().AppendLine("ldi: nop");
-        const auto pointAt = [this](int line, int column) {
-            return editor().CellRect({line, column}).center();
+        editor().AppendLine("Yr_Clr_1s: ld r16, X+");
+        editor().AppendLine("sec_count: .byte 1");
+        editor().AppendLine(".equ D_NOP = 1");
+        const struct {
+            int line;
+            int column;
+            const char* help; // its start, or "" for none
+        } cases[] = {
+            {0, 5, "LDI Rd, K — Lade Konstante: Rd ← K\nFlags: keine"},
+            {0, 9, ""},  // a register
+            {0, 18, ""}, // a comment
+            {0, 30, ""}, // past the line's end
+            {1, 3, ""},  // "Clr" in a label's name
+            {1, 11, "LD Rd, X+ — "},
+            {2, 0, ""}, // "sec" in a label's name
+            {3, 8, ""}, // "NOP" in a constant's name
         };
-        QVERIFY(
-            editor()
-                .ToolTipAt(pointAt(0, 5))
-                .startsWith(QStringLiteral("LDI Rd, K — Lade Konstante: Rd ← K\nFlags: keine")));
-        QVERIFY(editor().ToolTipAt(pointAt(0, 9)).isEmpty());  // a register
-        QVERIFY(editor().ToolTipAt(pointAt(0, 18)).isEmpty()); // a comment
-        QVERIFY(editor().ToolTipAt(pointAt(0, 30)).isEmpty()); // past the line's end
+        for (const auto& c : cases) {
+            const QString tip = editor().ToolTipAt(editor().CellRect({c.line, c.column}).center());
+            QVERIFY2(*c.help == '\0' ? tip.isEmpty() : tip.startsWith(QString::fromUtf8(c.help)),
+                     qPrintable(QStringLiteral("%1:%2 %3").arg(c.line).arg(c.column).arg(tip)));
+        }
 
-        editor().Engine().MoveCaretTo({1, 8}); // just behind "nop"
+        for (const TTextPos caret : {TTextPos{1, 4}, TTextPos{2, 1}, TTextPos{3, 8}}) {
+            editor().Engine().MoveCaretTo(caret);
+            QTest::keyClick(&editor(), Qt::Key_F1, Qt::ControlModifier);
+            QVERIFY2(ShownHelp().isEmpty(), qPrintable(ShownHelp()));
+        }
+        editor().Engine().MoveCaretTo({1, 13}); // just behind "ld"
         QTest::keyClick(&editor(), Qt::Key_F1, Qt::ControlModifier);
-        QTRY_VERIFY(QToolTip::isVisible());
-        QVERIFY2(QToolTip::text().contains(QStringLiteral("Tue nichts")),
-                 qPrintable(QToolTip::text()));
+        QTRY_VERIFY2(ShownHelp().startsWith(QStringLiteral("LD Rd, X+ — ")),
+                     qPrintable(ShownHelp()));
+    }
+
+    void CaretHelpStaysWhereThePointerRestsUntilAKeyOrTheCaretMoves() {
+        editor().AppendLine("Yr_Clr_1s: ld r16, X+");
+        const QPoint underCaret = editor().CellRect({0, 11}).bottomLeft() + QPoint(2, 3);
+        const auto askHelp = [&] {
+            editor().Engine().MoveCaretTo({0, 11});
+            QTest::mouseMove(editor().viewport(), underCaret);
+            QTest::keyClick(&editor(), Qt::Key_F1, Qt::ControlModifier);
+            QTRY_VERIFY(ShownHelp().startsWith(QStringLiteral("LD Rd, X+ — ")));
+        };
+        askHelp();
+        // The help opens under the resting pointer: the pointer leaves the
+        // editor for it, and where it rests the editor has no tooltip.
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(editor().viewport(), &leave);
+        QHelpEvent rest(QEvent::ToolTip, underCaret, editor().viewport()->mapToGlobal(underCaret));
+        QCoreApplication::sendEvent(editor().viewport(), &rest);
+        QTest::qWait(800);
+        QVERIFY(ShownHelp().startsWith(QStringLiteral("LD Rd, X+ — ")));
+
+        const std::pair<const char*, std::function<void()>> ends[] = {
+            {"Escape", [&] { QTest::keyClick(&editor(), Qt::Key_Escape); }},
+            {"a key that moves nothing", [&] { QTest::keyClick(&editor(), Qt::Key_Shift); }},
+            {"a key the menu takes", [&] { QTest::keyClick(&editor(), Qt::Key_F8); }},
+            {"the caret moved by a jump",
+             [&] {
+                 editor().Engine().MoveCaretTo({0, 0});
+             }},
+        };
+        for (const auto& [what, end] : ends) {
+            askHelp();
+            end();
+            QVERIFY2(ShownHelp().isEmpty(), what);
+        }
+        QCOMPARE(editor().Line(0), std::string("Yr_Clr_1s: ld r16, X+"));
     }
 
 private:
@@ -408,6 +463,21 @@ private:
         QFile::setPermissions(files().File(script),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("QUORVEL_AVRA", files().File(script).toLocal8Bit());
+    }
+
+    /// The text of the help window shown, or empty when none is shown.
+    static QString ShownHelp() {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            const auto* label = qobject_cast<const QLabel*>(top);
+            if (label == nullptr || !label->isVisible() || top->windowType() != Qt::ToolTip)
+                continue;
+            if (!Qt::mightBeRichText(label->text()))
+                return label->text();
+            QTextDocument rich;
+            rich.setHtml(label->text());
+            return rich.toPlainText();
+        }
+        return {};
     }
 
     /// Each row as "kind|file|line".
