@@ -66,7 +66,7 @@ bool DefinesName(std::string_view line, std::string_view name) {
     const auto [label, afterLabel] = SplitName(SkipBlanks(line));
     if (!afterLabel.empty() && afterLabel.front() == ':' && SameIgnoringCase(label, name))
         return true;
-    for (const std::string_view directive : {"equ", "set", "def", "macro"}) {
+    for (const std::string_view directive : {"equ", "set", "def", "define", "macro"}) {
         if (const std::optional<std::string_view> rest = AfterDirective(line, directive)) {
             const auto [defined, behind] = SplitName(*rest);
             if (SameIgnoringCase(defined, name) &&
@@ -78,26 +78,29 @@ bool DefinesName(std::string_view line, std::string_view name) {
 }
 
 std::optional<TTextPos> FindDefinition(const TDocument& document, std::string_view name,
-                                       TTextPos after) {
+                                       TTextPos at) {
     if (name.empty() || document.Count() == 0)
         return std::nullopt;
     // Only lines where the name occurs as a whole word need a closer look.
     const TTextSearch search(name, {false, true}, kAssemblerNameChars);
-    std::optional<TTextPos> first;
-    std::optional<TTextPos> next;
+    std::optional<TTextPos> before;
+    std::optional<TTextPos> after;
+    std::optional<TTextPos> onLine;
     std::int32_t lastLine = -1;
     search.ForEachMatch(document, [&](TTextPos start) {
-        if (start.line == lastLine)
+        if (start.line == lastLine || after)
             return;
         lastLine = start.line;
-        if (next || !DefinesName(document.Line(start.line), name))
+        if (!DefinesName(document.Line(start.line), name))
             return;
-        if (!first)
-            first = start;
-        if (start.line > after.line)
-            next = start;
+        if (start.line < at.line)
+            before = start;
+        else if (start.line > at.line)
+            after = start;
+        else
+            onLine = start;
     });
-    return next ? next : first;
+    return before ? before : after ? after : onLine;
 }
 
 } // namespace quorvel

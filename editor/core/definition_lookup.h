@@ -18,13 +18,15 @@ constexpr TCharSet kAssemblerNameChars = TCharSet::Range('0', '9') | TCharSet::R
 std::string_view NameAt(std::string_view line, std::int32_t column);
 
 /// Whether `line` defines `name` (letters in any case): a label "name:" at
-/// the line's start (blanks may come first), or an `.equ`, `.set` or `.def`
-/// of the name, or a `.macro` of it.
+/// the line's start (blanks may come first), or an `.equ`, `.set`, `.def` or
+/// `.define` of the name, or a `.macro` of it.
 bool DefinesName(std::string_view line, std::string_view name);
 
-/// The line that defines `name`: the first such line after `after`'s line,
-/// going on at the document's start; the place is the name's start there.
+/// The definition of `name` in force at `at`'s line: the last line before it
+/// that defines the name (a `.set` or `.def` may define it again), else the
+/// first line after it, else that line itself; the place is the name's start
+/// there.
 std::optional<TTextPos> FindDefinition(const TDocument& document, std::string_view name,
-                                       TTextPos after);
+                                       TTextPos at);
 
 } // namespace quorvel

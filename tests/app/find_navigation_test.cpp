@@ -205,6 +205,25 @@ private slots:
         QCOMPARE(editor().Engine().CaretPos(), (TTextPos{4, 8}));
     }
 
+    void GoToDefinitionTakesTheValueInForceAtTheCaret() {
+        Load({".set delay = 10", "  ldi r16, delay", ".set delay = delay * 2", "  ldi r17, delay",
+              ".define debug", ".ifdef debug"});
+        const struct {
+            TTextPos caret;
+            TTextPos definition;
+        } cases[] = {
+            {{3, 13}, {2, 5}},
+            {{1, 12}, {0, 5}},
+            {{2, 15}, {0, 5}}, // the value that the new one is made from
+            {{5, 8}, {4, 8}},
+        };
+        for (const auto& c : cases) {
+            editor().Engine().MoveCaretTo(c.caret);
+            QTest::keyClick(&editor(), Qt::Key_F12);
+            QCOMPARE(editor().Engine().CaretPos(), c.definition);
+        }
+    }
+
     void IncludeLineOpensTheFileAfterTheOpenPrompt() {
         QDir(files().File({})).mkdir(QStringLiteral("avra"));
         files().Write(

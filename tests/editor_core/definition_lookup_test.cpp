@@ -22,6 +22,9 @@ TEST(DefinitionLookup, KnowsTheLinesThatDefineAName) {
         {"  .EQU\tLoop=5", true},
         {".set loop = 1", true},
         {".def loop = r16", true},
+        {".define loop 1", true},
+        {"  .DEFINE LOOP", true},
+        {".defined loop", false},
         {".macro loop", true},
         {".MACRO LOOP ; with a comment", true},
         {"rjmp loop", false},
@@ -48,22 +51,38 @@ TEST(DefinitionLookup, TakesTheNameAtTheCaret) {
     EXPECT_EQ(NameAt("", 0), "");
 }
 
-TEST(DefinitionLookup, FindsTheFirstDefinitionAfterTheCaretAndWraps) {
+TEST(DefinitionLookup, FindsTheDefinitionInForceAtTheCaretsLine) {
     TEditorEngine editor;
-    testing::SetEditorText(editor, "|.equ A = 1\n"   // 0
-                                   "rjmp a\n"        // 1
-                                   "a:\n"            // 2
-                                   "  rjmp other\n"  // 3
-                                   ".set a = 2\n"    // 4
-                                   ".def aa = r16"); // 5
+    testing::SetEditorText(editor, "|  rjmp loop\n"         // 0
+                                   ".set count = 1\n"       // 1
+                                   "loop:\n"                // 2
+                                   "  ldi r16, count\n"     // 3
+                                   ".SET Count = count+1\n" // 4
+                                   "  ldi r16, count\n"     // 5
+                                   ".define flag\n"         // 6
+                                   ".def acc = r16\n"       // 7
+                                   ".def acc = r17");       // 8
     const TDocument& document = editor.Document();
-    EXPECT_EQ(FindDefinition(document, "a", {1, 5}), (TTextPos{2, 0}));
-    EXPECT_EQ(FindDefinition(document, "a", {2, 0}), (TTextPos{4, 5}));
-    EXPECT_EQ(FindDefinition(document, "a", {4, 0}), (TTextPos{0, 5})); // wrapped
-    EXPECT_EQ(FindDefinition(document, "aa", {0, 0}), (TTextPos{5, 5}));
-    EXPECT_EQ(FindDefinition(document, "aa", {5, 0}), (TTextPos{5, 5}));
-    EXPECT_EQ(FindDefinition(document, "other", {0, 0}), std::nullopt);
-    EXPECT_EQ(FindDefinition(document, "", {0, 0}), std::nullopt);
+    const struct {
+        const char* name;
+        TTextPos caret;
+        std::optional<TTextPos> found;
+    } cases[] = {
+        {"count", {3, 12}, TTextPos{1, 5}}, // the last one before the line
+        {"count", {5, 12}, TTextPos{4, 5}},
+        {"count", {4, 15}, TTextPos{1, 5}}, // a new value takes the one before
+        {"count", {0, 0}, TTextPos{1, 5}},  // none before: the first after
+        {"loop", {0, 8}, TTextPos{2, 0}},
+        {"loop", {2, 0}, TTextPos{2, 0}}, // only its own line
+        {"flag", {0, 0}, TTextPos{6, 8}},
+        {"acc", {8, 6}, TTextPos{7, 5}},
+        {"acc", {8, 0}, TTextPos{7, 5}},
+        {"other", {0, 0}, std::nullopt},
+        {"", {0, 0}, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindDefinition(document, c.name, c.caret), c.found)
+            << c.name << " from line " << c.caret.line;
 }
 
 } // namespace
