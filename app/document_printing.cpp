@@ -37,7 +37,7 @@ std::pair<int, int> ChosenPages(const QPrinter& printer, int pageCount) {
 /// Paints the chosen pages onto `device`; false when the user cancelled.
 bool PaintPages(QWidget& parent, const TSourceEdit& editor, const QString& title,
                 const QPrinter& settings, QPagedPaintDevice& device) {
-    const TPagePrinter pages(editor.Engine(), title, device);
+    const TPagePrinter pages(editor.Engine(), title, device, editor.LineNumbers());
     const auto [first, last] = ChosenPages(settings, pages.PageCount());
 
     QProgressDialog progress(QStringLiteral("Drucken …"), QStringLiteral("Abbrechen"), 0,

@@ -252,6 +252,10 @@ void Tassembler_editor::CreateMainMenu() {
     ExpertenModus1 = AddEntry(*Ansicht1, QStringLiteral("ExpertenModus1"), kExpertMode);
     EasyModus1 = AddEntry(*Ansicht1, QStringLiteral("EasyModus1"), kEasyMode);
     Ansicht1->setDefaultAction(EasyModus1);
+    Ansicht1->addSeparator();
+    Zeilennummern1 =
+        AddEntry(*Ansicht1, QStringLiteral("Zeilennummern1"), QStringLiteral("Zeilennummern"));
+    Zeilennummern1->setCheckable(true);
 
     Assembler1 = AddMenu(*MainMenu1, QStringLiteral("Assembler1"), QStringLiteral("&Assembler"));
     Assemblieren1 = AddEntry(*Assembler1, QStringLiteral("Assemblieren1"),
@@ -288,6 +292,8 @@ void Tassembler_editor::CreateMainMenu() {
     OnTriggered(*Zurueck1, *this, [this] { Navigation1->GoBack(); });
     OnTriggered(*ExpertenModus1, *this, [this] { ExpertenModus1Click(); });
     OnTriggered(*EasyModus1, *this, [this] { EasyModus1Click(); });
+    OnTriggered(*Zeilennummern1, *this,
+                [this] { SE_asmText->SetLineNumbers(Zeilennummern1->isChecked()); });
 }
 
 void Tassembler_editor::CreatePopupMenu() {
@@ -437,6 +443,10 @@ void Tassembler_editor::ExpertenModus1Click() {
 void Tassembler_editor::EasyModus1Click() {
     SE_asmText->SetReadOnly(true);
     Ansicht1->setDefaultAction(EasyModus1);
+    Ansicht1->addSeparator();
+    Zeilennummern1 =
+        AddEntry(*Ansicht1, QStringLiteral("Zeilennummern1"), QStringLiteral("Zeilennummern"));
+    Zeilennummern1->setCheckable(true);
     StatusPanels[2]->setText(kEasyMode);
 }
 

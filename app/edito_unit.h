@@ -80,6 +80,7 @@ public:
     QMenu* Ansicht1;
     QAction* ExpertenModus1;
     QAction* EasyModus1;
+    QAction* Zeilennummern1;
     QMenu* Assembler1;
     QAction* Assemblieren1;
     QAction* NaechsteMeldung1;

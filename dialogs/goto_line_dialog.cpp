@@ -13,6 +13,9 @@ namespace quorvel {
 TGotoLineDialog::TGotoLineDialog(int current, int count, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("GotoLineDialog"));
     setWindowTitle(QStringLiteral("Gehe zu Zeile"));
+    L_aktuell = new QLabel(
+        QStringLiteral("Aktuelle Zeile: %1, letzte Zeile: %2").arg(current).arg(count), this);
+    L_aktuell->setObjectName(QStringLiteral("L_aktuell"));
     Label1 = new QLabel(QStringLiteral("Zeilennummer (1 bis %1):").arg(count), this);
     E_zeile = new QLineEdit(QString::number(current), this);
     E_zeile->setObjectName(QStringLiteral("E_zeile"));
@@ -36,6 +39,7 @@ TGotoLineDialog::TGotoLineDialog(int current, int count, QWidget* parent) : QDia
     buttons->addWidget(OK);
     buttons->addWidget(Abbrechen);
     auto* const layout = new QVBoxLayout(this);
+    layout->addWidget(L_aktuell);
     layout->addWidget(Label1);
     layout->addWidget(E_zeile);
     layout->addLayout(buttons);

@@ -10,8 +10,9 @@ class QPushButton;
 
 namespace quorvel {
 
-/// The "Gehe zu Zeile" dialog: asks for a line number from 1 to the
-/// document's line count; only such a number can be confirmed.
+/// The "Gehe zu Zeile" dialog: says where the caret is and how many lines
+/// there are, and asks for a line number from 1 to the document's line count;
+/// only such a number can be confirmed.
 class TGotoLineDialog : public QDialog {
     Q_OBJECT
 public:
@@ -21,6 +22,7 @@ public:
     /// Shows the dialog modally; the chosen line number, or none on cancel.
     static std::optional<int> Ask(int current, int count, QWidget* parent);
 
+    QLabel* L_aktuell;
     QLabel* Label1;
     QLineEdit* E_zeile;
     QPushButton* OK;

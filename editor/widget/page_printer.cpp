@@ -18,7 +18,7 @@ constexpr qreal kPrintPointSize = 10;
 } // namespace
 
 TPagePrinter::TPagePrinter(const TEditorEngine& engine, const QString& title,
-                           const QPaintDevice& device)
+                           const QPaintDevice& device, bool lineNumbers)
     : engine_(engine), title_(title), font_(EditorTextFont()) {
     font_.setPointSizeF(kPrintPointSize);
     // Paper is white: that is what the none colours stand for here.
@@ -34,7 +34,14 @@ TPagePrinter::TPagePrinter(const TEditorEngine& engine, const QString& title,
     // A header row and a blank row above the text, a blank row and the
     // footer row below it.
     rowsTop_ = 2 * cells_.lineHeight;
-    columns_ = std::max<std::int32_t>(1, static_cast<std::int32_t>(pageWidth_ / cells_.charWidth));
+    if (lineNumbers) {
+        int digits = 1;
+        for (std::int32_t rest = engine.Document().Count(); rest >= 10; rest /= 10)
+            ++digits;
+        numbersWidth_ = (digits + 1) * cells_.charWidth;
+    }
+    columns_ = std::max<std::int32_t>(
+        1, static_cast<std::int32_t>((pageWidth_ - numbersWidth_) / cells_.charWidth));
     rowsPerPage_ = std::max(1, (pageHeight_ - 4 * cells_.lineHeight) / cells_.lineHeight);
 
     pages_.push_back({});
@@ -69,8 +76,9 @@ void TPagePrinter::PaintPage(QPainter& painter, int index) const {
     TLinePaint plan;
     TViewGeometry view = cells_;
     painter.save();
-    // The cells are placed as on screen, from the text's left edge there.
-    painter.translate(-TViewGeometry::TextLeft(), rowsTop_);
+    // The cells are placed as on screen, from the text's left edge there,
+    // behind the line numbers' column.
+    painter.translate(numbersWidth_ - cells_.TextLeft(), rowsTop_);
     const TPageStart start = pages_.at(static_cast<std::size_t>(index));
     std::int32_t line = start.line;
     std::int32_t row = start.row;
@@ -80,6 +88,8 @@ void TPagePrinter::PaintPage(QPainter& painter, int index) const {
             planner.PlanLine(document.Line(line), line, document.State(line), plan);
             planned = line;
         }
+        if (row == 0 && numbersWidth_ > 0)
+            PaintLineNumber(painter, slot * view.lineHeight, line);
         const TDisplayColumn first(row * columns_);
         const TDisplayColumn last = first + columns_;
         view.leftColumn = first;
@@ -97,6 +107,16 @@ void TPagePrinter::PaintPage(QPainter& painter, int index) const {
         }
     }
     painter.restore();
+}
+
+void TPagePrinter::PaintLineNumber(QPainter& painter, int y, std::int32_t line) const {
+    // In the coordinates of the text rows: the column ends a blank cell
+    // before the text's left edge.
+    painter.setFont(font_);
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(cells_.TextLeft() - numbersWidth_, y, numbersWidth_ - cells_.charWidth,
+                            cells_.lineHeight),
+                     Qt::AlignRight | Qt::AlignVCenter, QString::number(line + 1));
 }
 
 void TPagePrinter::PaintHeaderAndFooter(QPainter& painter, int index) const {

@@ -18,12 +18,14 @@ namespace quorvel {
 /// The editor's document on paper: each page a header line with the title,
 /// the lines as the editor paints them (the same plan and cells, the none
 /// colours on white) in the text font at 10 points, long lines wrapped at the
-/// page's width, and "Seite <n> von <m>" at the foot.
+/// page's width, and "Seite <n> von <m>" at the foot. With line numbers, each
+/// line's first row has its number in a column left of the text.
 class TPagePrinter {
 public:
     /// Lays the document out on pages of `device`. The document must not
     /// change while pages are painted.
-    TPagePrinter(const TEditorEngine& engine, const QString& title, const QPaintDevice& device);
+    TPagePrinter(const TEditorEngine& engine, const QString& title, const QPaintDevice& device,
+                 bool lineNumbers = false);
 
     /// At least one: an empty document prints a page with its header.
     int PageCount() const { return static_cast<int>(pages_.size()); }
@@ -45,6 +47,7 @@ private:
     /// The rows a line of this many display columns takes.
     std::int32_t RowsOf(std::int32_t displayWidth) const;
     void PaintHeaderAndFooter(QPainter& painter, int index) const;
+    void PaintLineNumber(QPainter& painter, int y, std::int32_t line) const;
 
     const TEditorEngine& engine_;
     QString title_;
@@ -54,6 +57,9 @@ private:
     int pageWidth_ = 0;
     int pageHeight_ = 0;
     int rowsTop_ = 0;
+    /// The line numbers' column, a blank cell behind the widest number
+    /// included; none without line numbers.
+    qreal numbersWidth_ = 0;
     std::int32_t columns_ = 1;
     std::int32_t rowsPerPage_ = 1;
     std::vector<TPageStart> pages_;

@@ -222,8 +222,7 @@ int TSourceEdit::TextLength() const {
 }
 
 QSize TSourceEdit::sizeHint() const {
-    return {TViewGeometry::TextLeft() + static_cast<int>(81 * view_.charWidth),
-            25 * view_.lineHeight};
+    return {view_.TextLeft() + static_cast<int>(81 * view_.charWidth), 25 * view_.lineHeight};
 }
 
 void TSourceEdit::paintEvent(QPaintEvent* event) {
@@ -407,9 +406,26 @@ void TSourceEdit::scrollContentsBy(int /*dx*/, int /*dy*/) {
     engine_->SetTopLine(verticalScrollBar()->value());
 }
 
+void TSourceEdit::SetLineNumbers(bool shown) {
+    lineNumbers_ = shown;
+    UpdateGutterWidth();
+}
+
+void TSourceEdit::UpdateGutterWidth() {
+    const int width = lineNumbers_ ? painter_.LineNumbersWidth(engine_->Lines().Count()) : 0;
+    if (width == view_.numbersWidth)
+        return;
+    view_.numbersWidth = width;
+    FollowCaretSideways();
+    viewport()->update();
+}
+
 void TSourceEdit::EditorChanged(const TEditorChange& change) {
     if (!engine_->AllStatesKnown() && !stateScan_.isActive())
         stateScan_.start();
+    // The numbers' column grows and shrinks with the last number's digits.
+    if (lineNumbers_ && change.lineCountChanged)
+        UpdateGutterWidth();
     if (change.HasLines())
         textOffsets_.Forget(change.firstLine);
     else if (change.lineCountChanged)
@@ -436,7 +452,7 @@ void TSourceEdit::EditorChanged(const TEditorChange& change) {
             caretLine_ = engine_->CaretPos().line;
         }
         if (change.bookmarksChanged || change.lineMarksChanged)
-            viewport()->update(QRect(0, 0, TViewGeometry::kGutterWidth, viewport()->height()));
+            viewport()->update(QRect(0, 0, view_.GutterWidth(), viewport()->height()));
     }
     if (change.caretMoved || change.viewChanged)
         helpPopup_->hide();
@@ -514,7 +530,7 @@ QString TSourceEdit::ToolTipAt(const QPoint& viewportPoint) const {
     const std::int32_t line = view_.LineAt(viewportPoint.y());
     if (line < 0 || line >= engine_->Lines().Count())
         return {};
-    if (viewportPoint.x() < TViewGeometry::kGutterWidth) {
+    if (viewportPoint.x() < view_.GutterWidth()) {
         QStringList texts;
         for (const TLineMark* mark : engine_->LineMarks().OnLine(line))
             texts << QString::fromStdString(mark->text);

@@ -102,6 +102,12 @@ public:
     /// The place at an offset; offsets outside the text give its start or end.
     TTextPos TextPosition(int offset) const;
     int TextLength() const;
+    /// Line numbers in the gutter, which widens for them; none at first.
+    void SetLineNumbers(bool shown);
+    bool LineNumbers() const { return lineNumbers_; }
+    /// The gutter's width: wider with line numbers.
+    int GutterWidth() const { return view_.GutterWidth(); }
+
     /// The first display column shown (the view follows the caret sideways).
     std::int32_t LeftColumn() const { return view_.leftColumn.Value(); }
 
@@ -142,6 +148,7 @@ private:
     void Remeasure();
     void UpdateScrollBar();
     void FollowCaretSideways();
+    void UpdateGutterWidth();
     void RepaintLines(std::int32_t first, std::int32_t last);
     void RestartCaretBlink();
     void ShowScrollHint();
@@ -159,6 +166,7 @@ private:
     QTimer caretBlink_;
     QTimer stateScan_; // scans the states of a loaded file's lines between events
     bool caretShown_ = true;
+    bool lineNumbers_ = false;
     bool syncingScrollBar_ = false;
     std::int32_t caretLine_ = 0; // the line that shows the caret
 

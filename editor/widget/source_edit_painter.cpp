@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quorvel {
 
@@ -35,6 +36,7 @@ void TSourceEditPainter::SetFonts(const QFont& textFont, const QFont& gutterFont
     for (std::size_t bits = 0; bits < styledFonts_.size(); ++bits)
         styledFonts_[bits] = FontWithStyles(textFont, TFontStyles(static_cast<std::uint8_t>(bits)));
     gutterFont_ = gutterFont;
+    gutterDigitWidth_ = QFontMetricsF(gutterFont).horizontalAdvance(QLatin1Char('0'));
 }
 
 void TSourceEditPainter::Measure(TViewGeometry& view, const TCustomHighlighter* highlighter,
@@ -83,8 +85,8 @@ void TSourceEditPainter::Paint(QPainter& painter, const QRect& area, const TEdit
 
     const int textBottom = view.LineY(document.Count());
     if (textBottom <= area.bottom()) {
-        const QRect below(TViewGeometry::kGutterWidth, std::max(textBottom, area.top()),
-                          view.viewportSize.width() - TViewGeometry::kGutterWidth,
+        const QRect below(view.GutterWidth(), std::max(textBottom, area.top()),
+                          view.viewportSize.width() - view.GutterWidth(),
                           area.bottom() - std::max(textBottom, area.top()) + 1);
         const bool lastKnown = engine.StateKnown(document.Count() - 1);
         painter.fillRect(below, fillAfterLast ? *fillAfterLast
@@ -93,7 +95,7 @@ void TSourceEditPainter::Paint(QPainter& painter, const QRect& area, const TEdit
     }
 
     const qreal edgeX = view.ColumnX(TViewGeometry::kRightEdgeColumn);
-    if (edgeX >= TViewGeometry::TextLeft()) {
+    if (edgeX >= view.TextLeft()) {
         painter.setPen(colours_.rightEdge);
         painter.drawLine(QPointF(edgeX, area.top()), QPointF(edgeX, area.bottom() + 1));
     }
@@ -102,9 +104,10 @@ void TSourceEditPainter::Paint(QPainter& painter, const QRect& area, const TEdit
 
 void TSourceEditPainter::PaintGutter(QPainter& painter, const QRect& area,
                                      const TEditorEngine& engine, const TViewGeometry& view) const {
-    painter.fillRect(QRect(0, area.top(), TViewGeometry::kGutterWidth, area.height()),
-                     colours_.gutter);
+    painter.fillRect(QRect(0, area.top(), view.GutterWidth(), area.height()), colours_.gutter);
     painter.setFont(gutterFont_);
+    if (view.numbersWidth > 0)
+        PaintLineNumbers(painter, area, engine, view);
     const TBookmarks& bookmarks = engine.Bookmarks();
     for (int index = 0; index < TBookmarks::kCount; ++index) {
         const std::optional<TTextPos> mark = bookmarks.At(index);
@@ -117,13 +120,33 @@ void TSourceEditPainter::PaintGutter(QPainter& painter, const QRect& area,
                 otherMark && otherMark->line == mark->line)
                 ++slot;
         const int size = std::min(view.lineHeight - 2, 11);
-        const QRect box(2 + slot * (size + 1),
+        const QRect box(view.numbersWidth + 2 + slot * (size + 1),
                         view.LineY(mark->line) + (view.lineHeight - size) / 2, size, size);
         painter.fillRect(box, colours_.gutterText);
         painter.setPen(colours_.gutter);
         painter.drawText(box, Qt::AlignCenter, QString::number(index));
     }
     PaintLineMarks(painter, engine, view);
+}
+
+int TSourceEditPainter::LineNumbersWidth(std::int32_t lineCount) const {
+    int digits = 1;
+    for (std::int32_t rest = lineCount; rest >= 10; rest /= 10)
+        ++digits;
+    return static_cast<int>(std::ceil(digits * gutterDigitWidth_)) + 2 * kNumberPadding;
+}
+
+void TSourceEditPainter::PaintLineNumbers(QPainter& painter, const QRect& area,
+                                          const TEditorEngine& engine,
+                                          const TViewGeometry& view) const {
+    // Only the rows to paint: the numbers cost the screen's lines, not the document's.
+    const std::int32_t first = std::max(view.topLine, view.LineAt(area.top()));
+    const std::int32_t last = std::min(engine.Document().Count() - 1, view.LineAt(area.bottom()));
+    painter.setPen(colours_.gutterText);
+    for (std::int32_t line = first; line <= last; ++line)
+        painter.drawText(
+            QRect(0, view.LineY(line), view.numbersWidth - kNumberPadding, view.lineHeight),
+            Qt::AlignRight | Qt::AlignVCenter, QString::number(line + 1));
 }
 
 void TSourceEditPainter::PaintLineMarks(QPainter& painter, const TEditorEngine& engine,
@@ -142,7 +165,7 @@ void TSourceEditPainter::PaintLineMarks(QPainter& painter, const TEditorEngine& 
                 return other->kind == TLineMarkKind::Error;
             });
         const QColor colour = error ? colours_.errorMark : colours_.warningMark;
-        const QRect dot(TViewGeometry::kGutterWidth - size - 3,
+        const QRect dot(view.GutterWidth() - size - 3,
                         view.LineY(mark.line) + (view.lineHeight - size) / 2, size, size);
         painter.setPen(colour.darker(150));
         painter.setBrush(colour);
@@ -214,16 +237,15 @@ QColor TSourceEditPainter::PaintLine(QPainter& painter, const TEditorEngine& eng
     const int y = view.LineY(line);
     if (!ColoursKnown(engine, line)) {
         // No colours rather than wrong ones: the text follows with its state.
-        painter.fillRect(QRect(TViewGeometry::kGutterWidth, y,
-                               view.viewportSize.width() - TViewGeometry::kGutterWidth,
-                               view.lineHeight),
+        painter.fillRect(QRect(view.GutterWidth(), y,
+                               view.viewportSize.width() - view.GutterWidth(), view.lineHeight),
                          colours_.background);
         return colours_.background;
     }
     const TLinePaint& plan = PlanOf(engine, planner, view, line);
     const std::optional<TLineSelection> selection = engine.SelectionOnLine(line);
-    const QRect textArea(TViewGeometry::TextLeft(), y,
-                         view.viewportSize.width() - TViewGeometry::TextLeft(), view.lineHeight);
+    const QRect textArea(view.TextLeft(), y, view.viewportSize.width() - view.TextLeft(),
+                         view.lineHeight);
     painter.save();
     painter.setClipRect(textArea);
 
@@ -231,7 +253,7 @@ QColor TSourceEditPainter::PaintLine(QPainter& painter, const TEditorEngine& eng
               selection);
     const QColor endFill = ToQColor(plan.endFill, colours_.background);
     const TDisplayColumn end = plan.End();
-    const qreal endX = std::max<qreal>(view.ColumnX(end), TViewGeometry::TextLeft());
+    const qreal endX = std::max<qreal>(view.ColumnX(end), view.TextLeft());
     painter.fillRect(QRectF(endX, y, textArea.right() + 1 - endX, view.lineHeight), endFill);
     if (selection) {
         const TDisplayColumn from = std::max(selection->from, end);
@@ -243,9 +265,8 @@ QColor TSourceEditPainter::PaintLine(QPainter& painter, const TEditorEngine& eng
                 colours_.selectionBackground);
     }
     painter.restore();
-    painter.fillRect(
-        QRect(TViewGeometry::kGutterWidth, y, TViewGeometry::kMarginWidth, view.lineHeight),
-        endFill);
+    painter.fillRect(QRect(view.GutterWidth(), y, TViewGeometry::kMarginWidth, view.lineHeight),
+                     endFill);
     return endFill;
 }
 
@@ -333,7 +354,7 @@ void TSourceEditPainter::PaintCaret(QPainter& painter, const TEditorEngine& engi
         return;
     const TTextPos pos = engine.CaretPos();
     const qreal x = view.ColumnX(engine.DisplayColumn(pos));
-    if (x < TViewGeometry::TextLeft())
+    if (x < view.TextLeft())
         return;
     const int y = view.LineY(pos.line);
     if (caret.insertMode) {

@@ -38,7 +38,8 @@ struct TCaretLook {
     std::optional<TTextPos> dropMarker;
 };
 
-/// Paints the editor's visible lines: gutter with bookmarks and line marks, the text token by
+/// Paints the editor's visible lines: gutter with line numbers (when the
+/// geometry makes room for them), bookmarks and line marks, the text token by
 /// token in the highlighter's styles, selection, right edge and caret. Only
 /// the lines that meet the area to paint are scanned.
 class TSourceEditPainter {
@@ -53,6 +54,10 @@ public:
     /// registered styles (the widest of them), on `device` (the screen when none).
     void Measure(TViewGeometry& view, const TCustomHighlighter* highlighter,
                  const QPaintDevice* device = nullptr) const;
+
+    /// The width of the gutter's line numbers for a document of `lineCount`
+    /// lines: as many digits as its last number has.
+    int LineNumbersWidth(std::int32_t lineCount) const;
 
     /// The planner of this painter's colours for the engine's highlighter.
     TPaintPlanner Planner(const TEditorEngine& engine) const;
@@ -72,6 +77,8 @@ private:
 
     void PaintGutter(QPainter& painter, const QRect& area, const TEditorEngine& engine,
                      const TViewGeometry& view) const;
+    void PaintLineNumbers(QPainter& painter, const QRect& area, const TEditorEngine& engine,
+                          const TViewGeometry& view) const;
     void PaintLineMarks(QPainter& painter, const TEditorEngine& engine,
                         const TViewGeometry& view) const;
     /// What a kept plan depends on besides the colours.
@@ -102,7 +109,11 @@ private:
 
     TEditorColours colours_;
     std::array<QFont, 16> styledFonts_; // by font-style bits
+    /// Space on each side of the line numbers.
+    static constexpr int kNumberPadding = 3;
+
     QFont gutterFont_;
+    qreal gutterDigitWidth_ = 0;
     mutable TLinePaint plan_; // one line's plan, its storage kept between lines
     /// The screen's plan of the last very long line painted.
     mutable std::optional<std::pair<TKeptPlanKey, TLinePaint>> keptPlan_;

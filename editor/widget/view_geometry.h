@@ -10,13 +10,18 @@
 
 namespace quorvel {
 
-/// Where things are on the editor's viewport: the gutter, the narrow margin
-/// beside it, then the text in fixed-width cells from the top line and the
-/// left column on.
+/// Where things are on the editor's viewport: the gutter (line numbers, when
+/// shown, then the marks), the narrow margin beside it, then the text in fixed-width cells from the
+/// top line and the left column on.
 struct TViewGeometry {
+    /// The gutter's width for its marks: all of it without line numbers.
     static constexpr int kGutterWidth = 30;
     static constexpr int kMarginWidth = 2;
     static constexpr TDisplayColumn kRightEdgeColumn{80};
+
+    /// The line numbers' column at the gutter's left, before its marks; none
+    /// without line numbers.
+    int numbersWidth = 0;
 
     qreal charWidth = 8;
     int lineHeight = 16;
@@ -25,7 +30,8 @@ struct TViewGeometry {
     TDisplayColumn leftColumn; ///< at the text's left edge
     QSize viewportSize;
 
-    static constexpr int TextLeft() { return kGutterWidth + kMarginWidth; }
+    int GutterWidth() const { return numbersWidth + kGutterWidth; }
+    int TextLeft() const { return GutterWidth() + kMarginWidth; }
     qreal ColumnX(TDisplayColumn column) const {
         return TextLeft() + (column - leftColumn) * charWidth;
     }

@@ -1,5 +1,6 @@
-// Editing commands, the two viewing modes with their status panels, the
-// enabled states of the edit actions, and which binding a key reaches.
+// Editing commands, the two viewing modes with their status panels, the line
+// numbers, the enabled states of the edit actions, and which binding a key
+// reaches.
 #include "gui_test_support.h"
 
 #include "app/edito_unit.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -259,12 +261,59 @@ private slots:
         QCOMPARE(Text(), std::string("ab"));
     }
 
+    void LineNumbersWidenTheGutterAsTheirDigitsNeed() {
+        for (int i = 1; i <= 9; ++i)
+            editor().AppendLine("    nop");
+        editor().Engine().MoveCaretTo({8, 7});
+        QCOMPARE(editor().GutterWidth(), 30);
+        QCOMPARE(InkInGutterRow(0, 30), 0);
+
+        window().Zeilennummern1->trigger();
+        QVERIFY(window().Zeilennummern1->isChecked());
+        const int oneDigit = editor().GutterWidth();
+        QVERIFY(oneDigit > 30);
+        QCOMPARE(editor().CellRect({0, 0}).left(), oneDigit + 2);
+        QCOMPARE(editor().PositionAt(QPointF(oneDigit + 3, 1)), (TTextPos{0, 0}));
+        QVERIFY(InkInGutterRow(0, oneDigit - 30) > 0);
+        QVERIFY(InkInGutterRow(8, oneDigit - 30) > 0);
+        QCOMPARE(InkInGutterRow(9, oneDigit - 30), 0); // below the last line
+
+        // The tenth line takes a second digit, and undoing it gives it back.
+        window().ExpertenModus1->trigger();
+        QTest::keyClick(&editor(), Qt::Key_Return);
+        const int twoDigits = editor().GutterWidth();
+        QVERIFY(twoDigits > oneDigit);
+        QVERIFY(twoDigits - oneDigit < oneDigit - 30);
+        QTest::keyClick(&editor(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor().LineCount(), 9);
+        QCOMPARE(editor().GutterWidth(), oneDigit);
+
+        window().Zeilennummern1->trigger();
+        QVERIFY(!window().Zeilennummern1->isChecked());
+        QCOMPARE(editor().GutterWidth(), 30);
+        QCOMPARE(editor().CellRect({0, 0}).left(), 32);
+        QCOMPARE(InkInGutterRow(0, 30), 0);
+    }
+
 private:
     Tassembler_editor& window() { return windows_->MainWindow(); }
     TSourceEdit& editor() { return *window().SE_asmText; }
     QString Panel(std::size_t index) { return window().StatusPanels[index]->text(); }
 
     std::string Text() { return editor().Engine().Text(); }
+
+    /// The pixels of the gutter's first `width` pixels in the row of `line`
+    /// that are not the gutter's colour.
+    int InkInGutterRow(int line, int width) {
+        const QImage shown = editor().viewport()->grab().toImage();
+        const QRect row = editor().CellRect({line, 0});
+        const QRgb gutter = shown.pixel(0, row.top());
+        int ink = 0;
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            for (int x = 0; x < width; ++x)
+                ink += shown.pixel(x, y) != gutter ? 1 : 0;
+        return ink;
+    }
 
     std::unique_ptr<TApplicationWindows> windows_;
     std::vector<std::uint16_t> keyDowns_;

@@ -167,6 +167,8 @@ private slots:
             auto* const dialog = qobject_cast<TGotoLineDialog*>(&modal);
             QVERIFY(dialog != nullptr);
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Gehe zu Zeile"));
+            QCOMPARE(dialog->L_aktuell->text(),
+                     QStringLiteral("Aktuelle Zeile: 3, letzte Zeile: 200"));
             QCOMPARE(dialog->Label1->text(), QStringLiteral("Zeilennummer (1 bis 200):"));
             QCOMPARE(dialog->E_zeile->text(), QStringLiteral("3"));
             QCOMPARE(dialog->E_zeile->selectedText(), QStringLiteral("3"));

@@ -179,6 +179,44 @@ private slots:
         QVERIFY(std::abs((ldi.left() - adc.left()) - 8 * cell) < cell / 2);
     }
 
+    void LineNumbersShownArePrintedBeforeEachLinesFirstRow() {
+        window().SE_asmText->AppendLine("adc");
+        window().SE_asmText->AppendLine(std::string(300, 'x') + "ENDE");
+        for (int i = 3; i <= 10; ++i)
+            window().SE_asmText->AppendLine("ldi");
+        const auto printedRows = [this](const QString& name) {
+            const QString pdf = files().File(name);
+            AnswerPrintDialog(pdf);
+            window().Drucken1->trigger();
+            return QString::fromUtf8(Run(QStringLiteral("pdftotext"),
+                                         {QStringLiteral("-layout"), pdf, QStringLiteral("-")}))
+                .split(QLatin1Char('\n'));
+        };
+        const QRegularExpression numbered(QStringLiteral("^ *(\\d+) +(\\S)"));
+        const auto numbers = [&](const QStringList& rows) {
+            QStringList found;
+            for (const QString& row : rows)
+                if (const QRegularExpressionMatch match = numbered.match(row); match.hasMatch())
+                    found << match.captured(1) + match.captured(2);
+            return found;
+        };
+        QCOMPARE(numbers(printedRows(QStringLiteral("plain.pdf"))), QStringList{});
+
+        window().Zeilennummern1->trigger();
+        // The wrapped line's later rows have no number of their own; two
+        // digits for ten lines, the one-digit numbers aligned to the right.
+        const QStringList rows = printedRows(QStringLiteral("numbered.pdf"));
+        QCOMPARE(numbers(rows),
+                 (QStringList{"1a", "2x", "3l", "4l", "5l", "6l", "7l", "8l", "9l", "10l"}));
+        const auto column = [&](const QString& start) -> qsizetype {
+            for (const QString& row : rows)
+                if (row.trimmed().startsWith(start))
+                    return row.indexOf(start);
+            return -1;
+        };
+        QCOMPARE(column(QStringLiteral("9 ldi")) - 1, column(QStringLiteral("10 ldi")));
+    }
+
     void CancellingLeavesNoHalfWrittenFile() {
         for (int i = 0; i < 4000; ++i)
             window().SE_asmText->AppendLine("ldi r16, 0x20 ; line " + std::to_string(i));

@@ -88,7 +88,10 @@ private slots:
                  (QStringList{"&Rückgängig", "-", "&Ausschneiden", "&Kopieren", "&Einfügen", "-",
                               "&Suchen", "Alles &markieren", "&Gehe zu Zeile...",
                               "Gehe zu &Definition", "&Zurück", "Rückwärts &weitersuchen", "-"}));
-        QCOMPARE(EntryTexts(*window.Ansicht1), (QStringList{"Experten-Modus", "Easy-Modus"}));
+        QCOMPARE(EntryTexts(*window.Ansicht1),
+                 (QStringList{"Experten-Modus", "Easy-Modus", "-", "Zeilennummern"}));
+        QVERIFY(window.Zeilennummern1->isCheckable() && !window.Zeilennummern1->isChecked());
+        QCOMPARE(window.SE_asmText->GutterWidth(), 30);
         QCOMPARE(EntryTexts(*window.Info1), (QStringList{"&Info", "Über &Qt"}));
         QCOMPARE(EntryTexts(*window.PopupMenu1), QStringList{"Konstante"});
         QCOMPARE(window.Ansicht1->defaultAction(), window.EasyModus1);
