@@ -1,6 +1,8 @@
 // Painting one screen of the 20 MB AVR text, highlighted by the AVR rules, into
-// an offscreen image: in the middle, at the end, and after jumping to the end.
-// The same program runs the keys on a very long line (long_line_bench.cpp).
+// an offscreen image: in the middle, at the end, and after jumping to the end;
+// and on a 100 MB text with and without line numbers, a screen and a line
+// break typed and undone. The same program runs the keys on a very long line
+// (long_line_bench.cpp).
 #include "big_avr_file.h"
 #include "long_line_bench.h"
 
@@ -17,6 +19,8 @@
 #include <QPdfWriter>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace quorvel {
 namespace {
@@ -35,11 +39,29 @@ struct TPdfInMemory {
 // One editor for every benchmark: loading and scanning 20 MB is not what is measured.
 class TPaintBench {
 public:
-    TPaintBench() {
+    explicit TPaintBench(int megabytes = 20) {
         highlighter_.SetSyntax(AvrRuleMarkup());
         edit_.resize(696, 436); // the main window's editor area
-        edit_.LoadFromFile(bench::BigAvrFile(20));
+        edit_.LoadFromFile(bench::BigAvrFile(megabytes));
         edit_.SetHighlighter(&highlighter_);
+    }
+
+    // range(0): 1 with line numbers, 0 without.
+    void PaintEndWithLineNumbers(benchmark::State& state) {
+        edit_.SetLineNumbers(state.range(0) != 0);
+        PaintEnd(state);
+    }
+    void TypeLineBreakAndUndo(benchmark::State& state) {
+        edit_.SetLineNumbers(state.range(0) != 0);
+        edit_.SetReadOnly(false);
+        edit_.Engine().MoveCaretTo({edit_.LineCount() / 2, 0});
+        for (auto _ : state) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(&edit_, &enter);
+            QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+            QApplication::sendEvent(&edit_, &undo);
+        }
+        benchmark::DoNotOptimize(edit_.GutterWidth());
     }
 
     void PaintScreen(benchmark::State& state, std::int32_t topLine) {
@@ -126,6 +148,25 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_PrintPage", [&](benchmark::State& state) {
         paint.PrintPage(state);
     })->Unit(benchmark::kMillisecond);
+    // Built on first use: only these benchmarks pay for loading 100 MB.
+    std::unique_ptr<quorvel::TPaintBench> big;
+    const auto bigPaint = [&big]() -> quorvel::TPaintBench& {
+        if (!big)
+            big = std::make_unique<quorvel::TPaintBench>(100);
+        return *big;
+    };
+    benchmark::RegisterBenchmark(
+        "BM_LineNumbers100MBPaintScreenEnd",
+        [&](benchmark::State& state) { bigPaint().PaintEndWithLineNumbers(state); })
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(
+        "BM_LineNumbers100MBTypeLineBreakAndUndo",
+        [&](benchmark::State& state) { bigPaint().TypeLineBreakAndUndo(state); })
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMicrosecond);
     quorvel::RegisterLongLineBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
