@@ -21,9 +21,9 @@ std::size_t NameLength(std::string_view text) {
     return n;
 }
 
-/// Where the comment of `text` starts (its end when there is none): a
-/// semicolon outside quotes, so that `ldi r16, ';'` keeps its operand.
-std::size_t CommentStart(std::string_view text) {
+/// Calls `visit` with the index of each character of `text` that stands
+/// outside quotes, until it returns false; returns that index, or the end.
+template <class Visit> std::size_t WalkOutsideQuotes(std::string_view text, Visit visit) {
     char quote = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char ch = text[i];
@@ -34,11 +34,17 @@ std::size_t CommentStart(std::string_view text) {
                 quote = 0;
         } else if (ch == '"' || ch == '\'') {
             quote = ch;
-        } else if (ch == ';') {
+        } else if (!visit(i)) {
             return i;
         }
     }
     return text.size();
+}
+
+/// Where the comment of `text` starts (its end when there is none): a
+/// semicolon outside quotes, so that `ldi r16, ';'` keeps its operand.
+std::size_t CommentStart(std::string_view text) {
+    return WalkOutsideQuotes(text, [&](std::size_t i) { return text[i] != ';'; });
 }
 
 } // namespace
@@ -79,18 +85,10 @@ std::vector<std::string_view> SplitOperands(std::string_view operands) {
     if (Trimmed(operands).empty())
         return split;
     int depth = 0;
-    char quote = 0;
     std::size_t start = 0;
-    for (std::size_t i = 0; i < operands.size(); ++i) {
+    WalkOutsideQuotes(operands, [&](std::size_t i) {
         const char ch = operands[i];
-        if (quote != 0) {
-            if (ch == '\\')
-                ++i;
-            else if (ch == quote)
-                quote = 0;
-        } else if (ch == '"' || ch == '\'') {
-            quote = ch;
-        } else if (ch == '(' || ch == '[') {
+        if (ch == '(' || ch == '[') {
             ++depth;
         } else if ((ch == ')' || ch == ']') && depth > 0) {
             --depth;
@@ -98,7 +96,8 @@ std::vector<std::string_view> SplitOperands(std::string_view operands) {
             split.push_back(Trimmed(operands.substr(start, i - start)));
             start = i + 1;
         }
-    }
+        return true;
+    });
     split.push_back(Trimmed(operands.substr(start)));
     return split;
 }
