@@ -108,6 +108,10 @@ TEST(InstructionHelp, ShowsTheFormTheOperandsFitAndNamesTheOthers) {
     }
 
     const std::string ld = Help().HelpText("ld", "r16, -X");
+    // The cores whose cycles differ from the classic ones' are named.
+    EXPECT_NE(ld.find("\nFlags: keine; 1 Wort, 2 Takte (AVRxm: 3, AVRrc: 2/3)\n"),
+              std::string::npos)
+        << ld;
     EXPECT_NE(ld.find("\nWeitere Formen: LD Rd, X · LD Rd, X+ · LD Rd, Y · LD Rd, Y+ · LD Rd, -Y · "
                       "LD Rd, Z · LD Rd, Z+ · LD Rd, -Z"),
               std::string::npos)
