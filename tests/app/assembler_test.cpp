@@ -25,6 +25,7 @@
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <functional>
@@ -365,6 +366,16 @@ private slots:
             QVERIFY2(*c.help == '\0' ? tip.isEmpty() : tip.startsWith(QString::fromUtf8(c.help)),
                      qPrintable(QStringLiteral("%1:%2 %3").arg(c.line).arg(c.column).arg(tip)));
         }
+
+        // The mouse resting on "ld": the tooltip of the form its operands fit.
+        const QPoint onLd = editor().CellRect({1, 11}).center();
+        QHelpEvent rest(QEvent::ToolTip, onLd, editor().viewport()->mapToGlobal(onLd));
+        QCoreApplication::sendEvent(editor().viewport(), &rest);
+        QTRY_VERIFY2(ShownHelp().startsWith(QStringLiteral("LD Rd, X+ — ")),
+                     qPrintable(ShownHelp()));
+        QVERIFY(ShownHelp().contains(QStringLiteral("\nWeitere Formen: LD Rd, X · LD Rd, -X")));
+        QToolTip::hideText();
+        QTRY_VERIFY(ShownHelp().isEmpty());
 
         for (const TTextPos caret : {TTextPos{1, 4}, TTextPos{2, 1}, TTextPos{3, 8}}) {
             editor().Engine().MoveCaretTo(caret);
