@@ -1,18 +1,13 @@
 #include "instruction_line.h"
 
+#include "assembly/directive_text.h"
+
 #include "editor/core/blanks.h"
 #include "editor/core/definition_lookup.h"
 
 namespace quorvel {
 
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-    text.remove_prefix(LeadingBlanks(text).size());
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 std::size_t NameLength(std::string_view text) {
     std::size_t n = 0;
@@ -64,7 +59,7 @@ std::optional<TStatementWord> StatementWordOf(std::string_view line) {
         }
         const std::string_view rest = line.substr(end);
         return TStatementWord{line.substr(at, length), at,
-                              Trimmed(rest.substr(0, CommentStart(rest)))};
+                              TrimmedText(rest.substr(0, CommentStart(rest)))};
     }
 }
 
@@ -82,7 +77,7 @@ std::optional<TStatementWord> StatementWordAt(std::string_view line, std::int32_
 
 std::vector<std::string_view> SplitOperands(std::string_view operands) {
     std::vector<std::string_view> split;
-    if (Trimmed(operands).empty())
+    if (TrimmedText(operands).empty())
         return split;
     int depth = 0;
     std::size_t start = 0;
@@ -93,12 +88,12 @@ std::vector<std::string_view> SplitOperands(std::string_view operands) {
         } else if ((ch == ')' || ch == ']') && depth > 0) {
             --depth;
         } else if (ch == ',' && depth == 0) {
-            split.push_back(Trimmed(operands.substr(start, i - start)));
+            split.push_back(TrimmedText(operands.substr(start, i - start)));
             start = i + 1;
         }
         return true;
     });
-    split.push_back(Trimmed(operands.substr(start)));
+    split.push_back(TrimmedText(operands.substr(start)));
     return split;
 }
 
