@@ -90,6 +90,35 @@ BENCHMARK_CAPTURE(BM_ReferenceFlatFind, semicolon_blank, "; ")->Unit(benchmark::
 BENCHMARK_CAPTURE(BM_ReferenceFlatFind, ldi, "ldi")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReferenceFlatFind, absent_word, "zqxnowhere")->Unit(benchmark::kMillisecond);
 
+/// The worst case for a search that compares every candidate in full: a line
+/// of one letter, where every place is a candidate. Three patterns: "a…ab a…a"
+/// (8,000 "a" on either side) with the case as typed or in any case, and 8,000
+/// "a" as a whole word, which matches everywhere and is never a whole word.
+/// Nothing is found; twice the line must take about twice the time.
+void BM_FindInRunOfOneLetter(benchmark::State& state) {
+    const auto lineBytes = static_cast<std::size_t>(state.range(0)) << 20;
+    const std::int64_t pattern = state.range(1);
+    const bool backwards = state.range(2) != 0;
+    TDocument document;
+    document.InsertLines(0, {std::string(lineBytes, 'a')});
+    const std::string half(8000, 'a');
+    const TTextSearch search =
+        pattern == 2 ? TTextSearch(half, {true, true}, TCharSet::Of("a"))
+                     : TTextSearch(half + "b" + half, {pattern == 0, false}, TCharSet::Of("a"));
+    const TTextPos end{0, static_cast<std::int32_t>(lineBytes)};
+    for (auto _ : state) {
+        const std::optional<TTextPos> found =
+            backwards ? search.FindBackward(document, end) : search.FindForward(document, {0, 0});
+        if (found)
+            state.SkipWithError("found a match that is not there");
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(lineBytes));
+}
+BENCHMARK(BM_FindInRunOfOneLetter)
+    ->ArgNames({"MB", "pattern", "backwards"})
+    ->ArgsProduct({{5, 10}, {0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
 /// "Alle ersetzen" of "r16" by "r17" (whole words, case as typed), or with
 /// `timeUndo` its undo, each timed alone. The first replacement's memory: what
 /// the document and the undo history grow by, beside the bytes of the lines

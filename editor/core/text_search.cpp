@@ -44,6 +44,14 @@ TTextSearch::TTextSearch(std::string_view text, TSearchOptions options, TCharSet
     const auto back = static_cast<unsigned char>(pattern_.back());
     first_ = {front, OtherCase(fold_, front)};
     last_ = {back, OtherCase(fold_, back)};
+    fallback_.assign(pattern_.size(), 0);
+    for (std::size_t i = 1, matched = 0; i < pattern_.size(); ++i) {
+        while (matched > 0 && pattern_[i] != pattern_[matched])
+            matched = static_cast<std::size_t>(fallback_[matched - 1]);
+        if (pattern_[i] == pattern_[matched])
+            ++matched;
+        fallback_[i] = static_cast<std::int32_t>(matched);
+    }
 }
 
 bool TTextSearch::IsSearchable(std::string_view text) {
@@ -59,24 +67,74 @@ bool TTextSearch::Equal(const char* text) const {
     return true;
 }
 
-const char* TTextSearch::Scan(const char* from, const char* end) const {
-    const std::size_t length = pattern_.size();
-    if (length == 0 || static_cast<std::size_t>(end - from) < length)
+/// Finds the pattern's places in one stretch of bytes in rising order,
+/// overlapping ones too. Ordinary text is filtered sixteen places at a time
+/// and only candidates are compared in full. A text that makes the candidates
+/// cost more than the bytes passed (a pattern "aa…ab" over a run of "a") would
+/// take time of its length times the pattern's; from then on the scanner reads
+/// byte by byte with the fallback table, each byte once.
+class TTextSearch::TScanner {
+public:
+    TScanner(const TTextSearch& search, const char* begin, const char* end)
+        : search_(search), begin_(begin), end_(end), length_(search.pattern_.size()),
+          slack_(4 * length_ + 256) {}
+
+    /// The first place at or after `from`, or null; `from` lies behind the
+    /// place found before.
+    const char* Next(const char* from) {
+        if (!byteByByte_) {
+            const char* const found = Filtered(from);
+            if (!byteByByte_)
+                return found;
+        }
+        return Stepped(from);
+    }
+
+private:
+    const char* Filtered(const char* from);
+    const char* Stepped(const char* from);
+
+    /// Charges the full comparison of the candidate at `at`; when the charges
+    /// outgrow the bytes passed, switches to reading byte by byte from there.
+    bool Afford(const char* at) {
+        work_ += length_;
+        if (work_ <= 2 * static_cast<std::size_t>(at - begin_) + slack_)
+            return true;
+        byteByByte_ = true;
+        at_ = at;
+        matched_ = 0;
+        return false;
+    }
+
+    const TTextSearch& search_;
+    const char* const begin_;
+    const char* const end_;
+    const std::size_t length_;
+    const std::size_t slack_;
+    std::size_t work_ = 0;
+    bool byteByByte_ = false;
+    /// Byte by byte: the next byte to read, and how many bytes of the
+    /// pattern the bytes right before it match.
+    const char* at_ = nullptr;
+    std::size_t matched_ = 0;
+};
+
+const char* TTextSearch::TScanner::Filtered(const char* from) {
+    if (static_cast<std::size_t>(end_ - from) < length_)
         return nullptr;
-    const char* const lastStart = end - length;
+    const char* const lastStart = end_ - length_;
     const char* p = from;
 #if defined(__SSE2__)
-    // Sixteen places at a time: a place is a candidate when its first byte
-    // is one of the pattern's first bytes and the byte where the match would
-    // end one of its last; only candidates are compared in full.
+    // A place is a candidate when its first byte is one of the pattern's
+    // first bytes and the byte where the match would end one of its last.
     const auto splat = [](unsigned char c) { return _mm_set1_epi8(static_cast<char>(c)); };
-    const __m128i first0 = splat(first_[0]);
-    const __m128i first1 = splat(first_[1]);
-    const __m128i last0 = splat(last_[0]);
-    const __m128i last1 = splat(last_[1]);
+    const __m128i first0 = splat(search_.first_[0]);
+    const __m128i first1 = splat(search_.first_[1]);
+    const __m128i last0 = splat(search_.last_[0]);
+    const __m128i last1 = splat(search_.last_[1]);
     while (lastStart - p >= 16) {
         const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + length - 1));
+        const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + length_ - 1));
         const __m128i heads =
             _mm_or_si128(_mm_cmpeq_epi8(head, first0), _mm_cmpeq_epi8(head, first1));
         const __m128i tails =
@@ -84,7 +142,9 @@ const char* TTextSearch::Scan(const char* from, const char* end) const {
         auto candidates = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(heads, tails)));
         while (candidates != 0) {
             const char* const at = p + __builtin_ctz(candidates);
-            if (Equal(at))
+            if (!Afford(at))
+                return nullptr;
+            if (search_.Equal(at))
                 return at;
             candidates &= candidates - 1;
         }
@@ -93,9 +153,42 @@ const char* TTextSearch::Scan(const char* from, const char* end) const {
 #endif
     for (; p <= lastStart; ++p) {
         const auto c = static_cast<unsigned char>(*p);
-        if ((c == first_[0] || c == first_[1]) && Equal(p))
+        if (c != search_.first_[0] && c != search_.first_[1])
+            continue;
+        if (!Afford(p))
+            return nullptr;
+        if (search_.Equal(p))
             return p;
     }
+    return nullptr;
+}
+
+const char* TTextSearch::TScanner::Stepped(const char* from) {
+    const std::vector<std::int32_t>& fallback = search_.fallback_;
+    if (at_ < from) {
+        at_ = from;
+        matched_ = 0;
+    }
+    // A beginning matched before `from` is no place any more.
+    while (matched_ > 0 && static_cast<std::size_t>(at_ - from) < matched_)
+        matched_ = static_cast<std::size_t>(fallback[matched_ - 1]);
+    const std::string& pattern = search_.pattern_;
+    const std::array<unsigned char, 256>& fold = search_.fold_;
+    std::size_t matched = matched_;
+    for (const char* p = at_; p < end_; ++p) {
+        const auto c = static_cast<char>(fold[static_cast<unsigned char>(*p)]);
+        while (matched > 0 && pattern[matched] != c)
+            matched = static_cast<std::size_t>(fallback[matched - 1]);
+        if (pattern[matched] == c)
+            ++matched;
+        if (matched == length_) {
+            at_ = p + 1;
+            matched_ = matched;
+            return p + 1 - length_;
+        }
+    }
+    at_ = end_;
+    matched_ = matched;
     return nullptr;
 }
 
@@ -113,43 +206,45 @@ bool TTextSearch::MatchesAt(std::string_view line, std::int32_t column) const {
            Equal(line.data() + at) && IsWholeWord(line, at);
 }
 
-std::optional<std::size_t> TTextSearch::FindInLine(std::string_view line,
-                                                   std::size_t column) const {
-    const char* const end = line.data() + line.size();
-    for (const char* p = line.data() + std::min(column, line.size());;) {
-        const char* const found = Scan(p, end);
-        if (found == nullptr)
-            return std::nullopt;
-        const auto at = static_cast<std::size_t>(found - line.data());
-        if (IsWholeWord(line, at))
-            return at;
-        p = found + 1;
-    }
-}
-
-void TTextSearch::Walk(const TDocument& document, TTextPos from,
-                       const std::function<bool(TTextPos start)>& visit) const {
+void TTextSearch::VisitMatches(const TDocument& document, TTextPos from,
+                               const std::function<bool(TTextPos start)>& visit) const {
     const std::int32_t count = document.Count();
     if (pattern_.empty() || from.line >= count)
         return;
-    // The caret's own line from its column on.
     std::int32_t line = std::max(0, from.line);
-    {
-        const std::string_view text = document.Line(line);
-        for (std::size_t column = static_cast<std::size_t>(std::max(0, from.column));;) {
-            const std::optional<std::size_t> at = FindInLine(text, column);
-            if (!at)
-                break;
-            if (!visit({line, static_cast<std::int32_t>(*at)}))
-                return;
-            column = *at + pattern_.size();
+    std::vector<std::string_view> run;
+    // The matches in `run`, lines from `line` on, starting at `start`. The
+    // pattern holds no line break, so no candidate spans two lines.
+    const auto visitRun = [&](const char* start) {
+        const char* const end = run.back().data() + run.back().size();
+        TScanner scanner(*this, start, end);
+        std::size_t index = 0;
+        const char* p = start;
+        while (const char* const found = scanner.Next(p)) {
+            while (found >= run[index].data() + run[index].size())
+                ++index;
+            const std::string_view text = run[index];
+            const auto at = static_cast<std::size_t>(found - text.data());
+            if (!IsWholeWord(text, at)) {
+                p = found + 1;
+                continue;
+            }
+            if (!visit({line + static_cast<std::int32_t>(index), static_cast<std::int32_t>(at)}))
+                return false;
+            p = found + pattern_.size();
         }
-    }
+        return true;
+    };
+
+    // The caret's own line from its column on.
+    run.push_back(document.Line(line));
+    const std::size_t column = static_cast<std::size_t>(std::max(0, from.column));
+    if (!visitRun(run.front().data() + std::min(column, run.front().size())))
+        return;
     ++line;
 
     // The following lines in runs: lines that lie back to back in the loaded
     // file, with only line breaks between them, are scanned as one stretch.
-    // The pattern holds no line break, so no candidate spans two lines.
     const std::string_view loaded = document.LoadedBytes();
     const auto loadedBegin = reinterpret_cast<std::uintptr_t>(loaded.data());
     const std::uintptr_t loadedEnd = loadedBegin + loaded.size();
@@ -158,7 +253,6 @@ void TTextSearch::Walk(const TDocument& document, TTextPos from,
         return begin >= loadedBegin && begin + text.size() <= loadedEnd && loadedBegin != 0;
     };
     const auto isBreak = [](char c) { return c == '\n' || c == '\r' || c == '\0'; };
-    std::vector<std::string_view> run;
     while (line < count) {
         run.clear();
         run.push_back(document.Line(line));
@@ -175,31 +269,15 @@ void TTextSearch::Walk(const TDocument& document, TTextPos from,
                 run.push_back(text);
             }
         }
-        const char* const end = run.back().data() + run.back().size();
-        std::size_t index = 0;
-        for (const char* p = run.front().data();;) {
-            const char* const found = Scan(p, end);
-            if (found == nullptr)
-                break;
-            while (found >= run[index].data() + run[index].size())
-                ++index;
-            const std::string_view text = run[index];
-            const auto at = static_cast<std::size_t>(found - text.data());
-            if (!IsWholeWord(text, at)) {
-                p = found + 1;
-                continue;
-            }
-            if (!visit({line + static_cast<std::int32_t>(index), static_cast<std::int32_t>(at)}))
-                return;
-            p = found + pattern_.size();
-        }
+        if (!visitRun(run.front().data()))
+            return;
         line += static_cast<std::int32_t>(run.size());
     }
 }
 
 std::optional<TTextPos> TTextSearch::FindForward(const TDocument& document, TTextPos from) const {
     std::optional<TTextPos> found;
-    Walk(document, from, [&](TTextPos start) {
+    VisitMatches(document, from, [&](TTextPos start) {
         found = start;
         return false;
     });
@@ -215,12 +293,19 @@ std::optional<TTextPos> TTextSearch::FindBackward(const TDocument& document,
         const std::size_t limit = line == before.line
                                       ? static_cast<std::size_t>(std::max(0, before.column))
                                       : text.size();
+        if (limit == 0)
+            continue;
         // The last match in the line that starts before the limit; matches
         // may overlap here, as the search goes back one place at a time.
+        const std::size_t stop = std::min(text.size(), limit - 1 + pattern_.size());
+        TScanner scanner(*this, text.data(), text.data() + stop);
         std::optional<std::size_t> last;
-        for (std::optional<std::size_t> at = FindInLine(text, 0); at && *at < limit;
-             at = FindInLine(text, *at + 1))
-            last = at;
+        for (const char* p = text.data(); const char* const found = scanner.Next(p);
+             p = found + 1) {
+            const auto at = static_cast<std::size_t>(found - text.data());
+            if (IsWholeWord(text, at))
+                last = at;
+        }
         if (last)
             return TTextPos{line, static_cast<std::int32_t>(*last)};
     }
@@ -249,7 +334,7 @@ std::optional<TFoundMatch> TTextSearch::FindWrapping(const TDocument& document, 
 
 void TTextSearch::ForEachMatch(const TDocument& document,
                                const std::function<void(TTextPos start)>& visit) const {
-    Walk(document, {}, [&](TTextPos start) {
+    VisitMatches(document, {}, [&](TTextPos start) {
         visit(start);
         return true;
     });

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvel {
 
@@ -30,7 +31,8 @@ struct TFoundMatch {
 
 /// Finds a text of one line in a document. It reads the document's own line
 /// storage: lines that still lie back to back in the loaded file are scanned
-/// as one stretch of memory, and nothing is copied or converted.
+/// as one stretch of memory, and nothing is copied or converted. Every search
+/// takes time linear in the bytes it passes, whatever the text and pattern.
 class TTextSearch {
 public:
     /// `text` must not be empty nor hold a line break (see `IsSearchable`);
@@ -55,6 +57,10 @@ public:
     std::optional<TFoundMatch> FindWrapping(const TDocument& document, TTextPos from,
                                             bool backwards) const;
 
+    /// Calls `visit` for each match from `from` on, left to right, the next
+    /// one looked for behind the end of the last, until `visit` returns false.
+    void VisitMatches(const TDocument& document, TTextPos from,
+                      const std::function<bool(TTextPos start)>& visit) const;
     /// Calls `visit` for each match from the start of the document on, left
     /// to right, the next one looked for behind the end of the last.
     void ForEachMatch(const TDocument& document,
@@ -62,16 +68,10 @@ public:
     std::int64_t CountMatches(const TDocument& document) const;
 
 private:
-    /// The first match candidate in [from, end) whose bytes equal the
-    /// pattern (whole words not checked), or null.
-    const char* Scan(const char* from, const char* end) const;
+    class TScanner;
+
     bool Equal(const char* text) const;
     bool IsWholeWord(std::string_view line, std::size_t column) const;
-    /// The first match in line `line` at or after byte `column`, all checks done.
-    std::optional<std::size_t> FindInLine(std::string_view line, std::size_t column) const;
-    /// Walks the matches from `from` on; stops when `visit` returns false.
-    void Walk(const TDocument& document, TTextPos from,
-              const std::function<bool(TTextPos start)>& visit) const;
 
     std::string pattern_; // case-folded unless the case must match
     TSearchOptions options_;
@@ -80,6 +80,10 @@ private:
     std::array<unsigned char, 2> first_{};
     std::array<unsigned char, 2> last_{};
     std::array<unsigned char, 256> fold_{};
+    /// For each length of a matched beginning of the pattern, the length of
+    /// its longest proper end that is also a beginning: where a search that
+    /// must not look back resumes after a mismatch.
+    std::vector<std::int32_t> fallback_;
 };
 
 } // namespace quorvel

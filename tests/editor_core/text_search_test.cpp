@@ -184,6 +184,66 @@ TEST(TextSearch, AgreesWithTheSlowWayOnRandomTextsAndEdits) {
     }
 }
 
+TEST(TextSearch, RepetitiveTextsAgreeWithTheSlowWayBothWays) {
+    // Long lines of nearly one letter, and patterns made of it, put a
+    // candidate at nearly every place: the search must stop comparing
+    // candidates in full, go on byte by byte, and still find what a plain
+    // comparison at each place finds, forwards, backwards and overlapping.
+    std::mt19937 random(20261218);
+    const auto pick = [&](std::size_t size) {
+        return std::uniform_int_distribution<std::size_t>(0, size - 1)(random);
+    };
+    const auto letter = [&] { return pick(40) == 0 ? "bA _"[pick(4)] : 'a'; };
+    for (int round = 0; round < 80; ++round) {
+        std::string file;
+        for (std::size_t line = 0, lines = 1 + pick(4); line < lines; ++line) {
+            for (std::size_t i = 0, length = pick(4000); i < length; ++i)
+                file += letter();
+            file += '\n';
+        }
+        std::string pattern;
+        if (pick(3) == 0) {
+            for (std::size_t i = 0, period = 1 + pick(3), length = 1 + pick(30); i < length; ++i)
+                pattern += "aab"[i % period];
+        } else {
+            for (std::size_t i = 0, length = 1 + pick(60); i < length; ++i)
+                pattern += letter();
+        }
+        const testing::TTempFile temp;
+        temp.Write(file);
+        TDocument document;
+        document.LoadFromFile(temp.Path());
+        const TSearchOptions options{pick(2) == 0, pick(2) == 0};
+        const TTextSearch search(pattern, options, Words());
+        SCOPED_TRACE("round " + std::to_string(round) + ", pattern " + pattern);
+
+        std::vector<TTextPos> found;
+        search.ForEachMatch(document, [&](TTextPos start) { found.push_back(start); });
+        ASSERT_EQ(found, testing::SlowMatches(document, pattern, options, Words()));
+
+        // From a few places either way: the nearest place where the pattern
+        // stands, overlapping ones too.
+        std::vector<TTextPos> places;
+        for (std::int32_t l = 0; l < document.Count(); ++l)
+            for (std::int32_t c = 0; c < static_cast<std::int32_t>(document.Line(l).size()); ++c)
+                if (search.MatchesAt(document.Line(l), c))
+                    places.push_back({l, c});
+        for (int probe = 0; probe < 8; ++probe) {
+            const auto line =
+                static_cast<std::int32_t>(pick(static_cast<std::size_t>(document.Count())));
+            const auto column = static_cast<std::int32_t>(pick(document.Line(line).size() + 1));
+            const auto after =
+                std::lower_bound(places.begin(), places.end(), TTextPos{line, column});
+            const std::optional<TTextPos> next =
+                after == places.end() ? std::nullopt : std::optional(*after);
+            const std::optional<TTextPos> previous =
+                after == places.begin() ? std::nullopt : std::optional(*std::prev(after));
+            ASSERT_EQ(search.FindForward(document, {line, column}), next);
+            ASSERT_EQ(search.FindBackward(document, {line, column}), previous);
+        }
+    }
+}
+
 TEST(TextSearch, RefusesEmptyTextsAndLineBreaks) {
     EXPECT_TRUE(TTextSearch::IsSearchable("ldi r16"));
     for (const std::string& text :
