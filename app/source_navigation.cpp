@@ -6,6 +6,7 @@
 #include "dialogs/goto_line_dialog.h"
 #include "editor/core/code_page_1252.h"
 #include "editor/core/definition_lookup.h"
+#include "editor/core/message_excerpt.h"
 #include "editor/widget/cp1252_text.h"
 #include "editor/widget/source_edit.h"
 
@@ -23,6 +24,11 @@ namespace {
 void ShowInMiddle(TEditorEngine& engine, TTextPos pos) {
     engine.MoveCaretTo(pos);
     engine.SetTopLine(std::max(0, pos.line - engine.LinesInWindow() / 2));
+}
+
+/// Document text as a message quotes it.
+QString Quoted(std::string_view text) {
+    return Cp1252ToQString(MessageExcerpt(text));
 }
 
 QString FileName(const std::string& path) {
@@ -77,10 +83,17 @@ void TSourceNavigation::GoToDefinition() {
     const std::string_view name = NameAt(line, caret.column);
     if (name.empty())
         return;
+    if (name.size() > kLongestLookedUpName) {
+        Tell(QStringLiteral("„%1“ ist zu lang für einen Namen: gesucht wird nur nach Namen mit "
+                            "bis zu %2 Zeichen.")
+                 .arg(Quoted(name))
+                 .arg(kLongestLookedUpName));
+        return;
+    }
     if (const std::optional<TTextPos> found = FindDefinition(engine.Document(), name, caret))
         JumpTo(*found);
     else
-        Tell(QStringLiteral("Keine Definition von „%1“ gefunden.").arg(Cp1252ToQString(name)));
+        Tell(QStringLiteral("Keine Definition von „%1“ gefunden.").arg(Quoted(name)));
 }
 
 void TSourceNavigation::OpenIncludedFile(const std::string& name) {
@@ -91,7 +104,7 @@ void TSourceNavigation::OpenIncludedFile(const std::string& name) {
     // The name is text of the document; file names are UTF-8.
     const QString file = LocateInclude(Cp1252ToUtf8(name), folders);
     if (file.isEmpty()) {
-        Tell(QStringLiteral("Die Datei „%1“ wurde nicht gefunden.").arg(Cp1252ToQString(name)));
+        Tell(QStringLiteral("Die Datei „%1“ wurde nicht gefunden.").arg(Quoted(name)));
         return;
     }
     const TJumpStart start{documentFile, editor_.Engine().CaretPos()};

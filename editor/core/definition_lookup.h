@@ -13,6 +13,11 @@ namespace quorvel {
 constexpr TCharSet kAssemblerNameChars = TCharSet::Range('0', '9') | TCharSet::Range('A', 'Z') |
                                          TCharSet::Range('a', 'z') | TCharSet::Of("_");
 
+/// The longest name whose definition is looked up. Real names are far
+/// shorter; a word of megabytes (a line of data) would only cost a search
+/// through the whole document for nothing.
+inline constexpr std::size_t kLongestLookedUpName = 256;
+
 /// The assembler name under `column` of `line` (letters, digits and "_"), or
 /// the one that ends right before it; empty when there is none.
 std::string_view NameAt(std::string_view line, std::int32_t column);

@@ -226,6 +226,37 @@ private slots:
         }
     }
 
+    void GoToDefinitionQuotesLongNamesShortened() {
+        const std::string longName(100, 'n');
+        const std::string tooLong(300, 't');
+        const std::string huge(1 << 20, 'h');
+        const QString cut = QStringLiteral("…");
+        const struct {
+            std::string line;
+            QString said;
+        } cases[] = {
+            {"  rjmp " + longName,
+             QStringLiteral("Keine Definition von „%1%2“ gefunden.").arg(QString(39, 'n'), cut)},
+            {tooLong + ":", QStringLiteral("„%1%2“ ist zu lang für einen Namen: gesucht wird nur "
+                                           "nach Namen mit bis zu 256 Zeichen.")
+                                .arg(QString(39, 't'), cut)},
+            {"  rjmp " + huge, QStringLiteral("„%1%2“ ist zu lang für einen Namen: gesucht wird "
+                                              "nur nach Namen mit bis zu 256 Zeichen.")
+                                   .arg(QString(39, 'h'), cut)},
+            {".include \"" + longName + "\"",
+             QStringLiteral("Die Datei „%1%2“ wurde nicht gefunden.").arg(QString(39, 'n'), cut)},
+        };
+        for (const auto& c : cases) {
+            editor().ClearLines();
+            editor().AppendLine(c.line);
+            editor().Engine().MoveCaretTo({0, static_cast<std::int32_t>(c.line.size()) - 2});
+            TShownBox shown;
+            AnswerBox(QStringLiteral("OK"), &shown);
+            QTest::keyClick(&editor(), Qt::Key_F12);
+            QCOMPARE(shown.text, c.said);
+        }
+    }
+
     void IncludeLineOpensTheFileAfterTheOpenPrompt() {
         QDir(files().File({})).mkdir(QStringLiteral("avra"));
         files().Write(
