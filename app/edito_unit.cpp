@@ -15,6 +15,7 @@
 #include "dialogs/find_dialog.h"
 #include "dialogs/form_style.h"
 #include "dialogs/konstante.h"
+#include "editor/core/search_session.h"
 #include "editor/widget/cp1252_text.h"
 #include "editor/widget/source_edit.h"
 #include "highlighter/rule_highlighter.h"
@@ -110,7 +111,9 @@ Tassembler_editor::Tassembler_editor() : QMainWindow(nullptr) {
     CreateStatusBar();
     CreateFileDialogs();
     CreateAssembler();
-    FindDialog1 = new TFindDialog(*SE_asmText, this);
+    SearchSession1 = std::make_unique<TSearchSession>(SE_asmText->Engine());
+    FindDialog1 = new TFindDialog(*SearchSession1, this);
+    connect(SE_asmText, &TSourceEdit::StateChanged, FindDialog1, &TFindDialog::UpdateButtons);
     Navigation1 = new TSourceNavigation(
         *SE_asmText, *this, [this](const QString& fileName) { OpenMessageFile(fileName); },
         [this] { return documentFile_; });
@@ -286,7 +289,10 @@ void Tassembler_editor::CreateMainMenu() {
     OnTriggered(*Einfgen1, *this, [this] { Einfgen1Click(); });
     OnTriggered(*Allesmarkieren1, *this, [this] { Allesmarkieren1Click(); });
     OnTriggered(*Suchen1, *this, [this] { FindDialog1->OpenOrFindNext(); });
-    OnTriggered(*RueckwaertsSuchen1, *this, [this] { FindDialog1->FindPreviousWithLastText(); });
+    OnTriggered(*RueckwaertsSuchen1, *this, [this] {
+        SearchSession1->FindAgain(true);
+        FindDialog1->ShowMessage();
+    });
     OnTriggered(*GeheZuZeile1, *this, [this] { Navigation1->GoToLine(); });
     OnTriggered(*GeheZuDefinition1, *this, [this] { Navigation1->GoToDefinition(); });
     OnTriggered(*Zurueck1, *this, [this] { Navigation1->GoBack(); });

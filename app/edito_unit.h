@@ -32,6 +32,7 @@ namespace quorvel {
 class TAssemblerController;
 class TFindDialog;
 class TRuleHighlighter;
+class TSearchSession;
 class TSourceEdit;
 class TSourceNavigation;
 
@@ -126,6 +127,8 @@ public:
     TFileDialog* OD_oeffnen;
     TFileDialog* SD_Speichern;
 
+    /// The search that "Suchen" and Shift+F3 share; the dialog shows it.
+    std::unique_ptr<TSearchSession> SearchSession1;
     TFindDialog* FindDialog1;
     TSourceNavigation* Navigation1;
 

@@ -1,11 +1,9 @@
 #include "find_dialog.h"
 
-#include "editor/core/text_replace.h"
-#include "editor/core/text_search.h"
 #include "editor/widget/cp1252_text.h"
-#include "editor/widget/source_edit.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,19 +11,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QSizePolicy>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace quorvel {
 
 namespace {
 
 const QString kTitle = QStringLiteral("Suchen");
-const QString kLineBreakRefused =
-    QStringLiteral("Der Text darf keinen Zeilenumbruch enthalten: Treffer reichen nie über eine "
-                   "Zeile hinaus.");
 
 QPushButton* MakeButton(QWidget* parent, const QString& objectName, const QString& caption) {
     auto* const button = new QPushButton(caption, parent);
@@ -42,7 +41,8 @@ QLineEdit* MakeField(QWidget* parent, const QString& objectName) {
 
 } // namespace
 
-TFindDialog::TFindDialog(TSourceEdit& editor, QWidget* parent) : QDialog(parent), editor_(editor) {
+TFindDialog::TFindDialog(TSearchSession& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("FindDialog"));
     setWindowTitle(kTitle);
     setModal(false);
@@ -78,6 +78,9 @@ TFindDialog::TFindDialog(TSourceEdit& editor, QWidget* parent) : QDialog(parent)
     Schliessen = MakeButton(this, QStringLiteral("Schliessen"), QStringLiteral("Schließen"));
     Meldung = new QLabel(this);
     Meldung->setObjectName(QStringLiteral("Meldung"));
+    // A message wraps within the dialog's width instead of widening it.
+    Meldung->setWordWrap(true);
+    Meldung->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     auto* const fields = new QGridLayout;
     fields->addWidget(searchLabel, 0, 0);
@@ -107,13 +110,12 @@ TFindDialog::TFindDialog(TSourceEdit& editor, QWidget* parent) : QDialog(parent)
             &TFindDialog::FindNext);
     connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this), &QShortcut::activated, this,
             [this] { Find(true); });
-    connect(&editor_, &TSourceEdit::StateChanged, this, &TFindDialog::UpdateButtons);
     UpdateButtons();
 }
 
 void TFindDialog::UpdateButtons() {
     // Replacing changes the text: only in Experten-Modus.
-    const bool editable = !editor_.ReadOnly();
+    const bool editable = session_.CanReplace();
     Ersetzen->setEnabled(editable);
     AlleErsetzen->setEnabled(editable);
 }
@@ -123,12 +125,7 @@ void TFindDialog::OpenOrFindNext() {
         FindNext();
         return;
     }
-    const TEditorEngine& engine = editor_.Engine();
-    const TTextPos begin = engine.BlockBegin();
-    const TTextPos end = engine.BlockEnd();
-    const std::string selected =
-        engine.SelAvail() && begin.line == end.line ? engine.SelText() : "";
-    E_suchen->setText(Cp1252ToQString(selected.empty() ? lastText_ : selected));
+    E_suchen->setText(Cp1252ToQString(session_.OfferedText()));
     E_suchen->selectAll();
     Meldung->clear();
     show();
@@ -141,90 +138,70 @@ void TFindDialog::FindNext() {
     Find(Rueckwaerts->isChecked());
 }
 
-void TFindDialog::FindPreviousWithLastText() {
-    if (lastText_.empty())
-        return;
-    E_suchen->setText(Cp1252ToQString(lastText_));
-    Find(true);
-}
-
-std::optional<TTextSearch> TFindDialog::MakeSearch() {
-    const std::string text = QStringToCp1252(E_suchen->text());
-    if (text.empty())
-        return std::nullopt;
-    if (!TTextSearch::IsSearchable(text)) {
-        Report(kLineBreakRefused, true);
-        return std::nullopt;
+std::optional<TSearchRequest> TFindDialog::Request() {
+    for (const QLineEdit* field : {E_suchen, E_ersetzen}) {
+        if (const std::optional<QString> outside = CharOutsideCp1252(field->text())) {
+            Report(QStringLiteral("Das Zeichen „%1“ kommt im Zeichensatz der Datei (Codepage "
+                                  "1252) nicht vor und kann weder gesucht noch eingesetzt "
+                                  "werden.")
+                       .arg(*outside),
+                   true);
+            return std::nullopt;
+        }
     }
-    lastText_ = text;
-    return TTextSearch(text, {GrossKlein->isChecked(), GanzeWoerter->isChecked()},
-                       editor_.Engine().WordChars());
-}
-
-std::optional<std::string> TFindDialog::Replacement() {
-    std::string text = QStringToCp1252(E_ersetzen->text());
-    if (!text.empty() && !TTextSearch::IsSearchable(text)) {
-        Report(kLineBreakRefused, true);
-        return std::nullopt;
-    }
-    return text;
+    return TSearchRequest{QStringToCp1252(E_suchen->text()),
+                          {GrossKlein->isChecked(), GanzeWoerter->isChecked()},
+                          QStringToCp1252(E_ersetzen->text())};
 }
 
 void TFindDialog::Find(bool backwards) {
-    const std::optional<TTextSearch> search = MakeSearch();
-    if (!search)
-        return;
-    TEditorEngine& engine = editor_.Engine();
-    const TTextPos from = backwards ? engine.BlockBegin() : engine.BlockEnd();
-    const std::optional<TFoundMatch> found =
-        search->FindWrapping(engine.Document(), from, backwards);
-    if (!found) {
-        Report(QStringLiteral("„%1“ wurde nicht gefunden.").arg(Cp1252ToQString(lastText_)), true);
-        return;
+    if (const std::optional<TSearchRequest> request = Request()) {
+        session_.Find(*request, backwards);
+        ShowMessage();
     }
-    const TTextPos end{found->start.line, found->start.column + search->Length()};
-    // A match is a run of characters, whatever block the user chose before.
-    engine.SetSelectionMode(TSelectionMode::smNormal);
-    // Backwards the caret stands at the match's start, where the next search begins.
-    if (backwards)
-        engine.SetSelection(end, found->start);
-    else
-        engine.SetSelection(found->start, end);
-    if (!found->wrapped)
-        Report({}, false);
-    else if (backwards)
-        Report(QStringLiteral("Suche am Ende fortgesetzt."), false);
-    else
-        Report(QStringLiteral("Suche am Anfang fortgesetzt."), false);
-}
-
-std::optional<std::pair<TTextSearch, std::string>> TFindDialog::ReplaceRequest() {
-    if (editor_.ReadOnly())
-        return std::nullopt;
-    std::optional<TTextSearch> search = MakeSearch();
-    std::optional<std::string> replacement = Replacement();
-    if (!search || !replacement)
-        return std::nullopt;
-    return std::pair{std::move(*search), std::move(*replacement)};
 }
 
 void TFindDialog::ReplaceNext() {
-    if (const auto request = ReplaceRequest()) {
-        ReplaceSelectedMatch(editor_.Engine(), request->first, request->second);
-        FindNext();
+    if (const std::optional<TSearchRequest> request = Request()) {
+        session_.ReplaceNext(*request, Rueckwaerts->isChecked());
+        ShowMessage();
     }
 }
 
 void TFindDialog::ReplaceEveryMatch() {
-    if (const auto request = ReplaceRequest()) {
-        const std::int64_t count = ReplaceAll(editor_.Engine(), request->first, request->second);
-        Report(QStringLiteral("%1 Stellen ersetzt.").arg(count), false);
-    }
+    const std::optional<TSearchRequest> request = Request();
+    if (!request)
+        return;
+    // Shown once a replacement proves long; modal, so that nothing else
+    // changes the text while the events it needs are handled.
+    std::unique_ptr<QProgressDialog> progress;
+    constexpr int kSteps = 1000;
+    session_.ReplaceAll(*request, [&](double passed) {
+        if (!progress) {
+            progress = std::make_unique<QProgressDialog>(
+                QStringLiteral("Alle ersetzen …"), QStringLiteral("Abbrechen"), 0, kSteps, this);
+            progress->setObjectName(QStringLiteral("ErsetzenFortschritt"));
+            progress->setWindowTitle(kTitle);
+            progress->setWindowModality(Qt::ApplicationModal);
+            progress->setMinimumDuration(0);
+            progress->setAutoClose(false);
+            progress->show();
+        }
+        progress->setValue(static_cast<int>(passed * kSteps));
+        QCoreApplication::processEvents();
+        return !progress->wasCanceled();
+    });
+    ShowMessage();
 }
 
-void TFindDialog::Report(const QString& message, bool evenWhenHidden) {
+void TFindDialog::ShowMessage() {
+    const TSearchMessage& message = session_.Message();
+    Report(QString::fromStdString(message.text), message.urgent);
+}
+
+void TFindDialog::Report(const QString& message, bool urgent) {
     Meldung->setText(message);
-    if (!isVisible() && evenWhenHidden && !message.isEmpty())
+    if (!isVisible() && urgent && !message.isEmpty())
         QMessageBox::information(parentWidget(), kTitle, message);
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "editor/core/search_session.h"
+
 #include <QDialog>
 #include <QString>
 
 #include <optional>
-#include <string>
-#include <utility>
 
 class QCheckBox;
 class QLabel;
@@ -15,29 +15,30 @@ class QRadioButton;
 
 namespace quorvel {
 
-class TSourceEdit;
-class TTextSearch;
-
-/// The non-modal "Suchen" dialog and the searches it runs in an editor:
-/// find the next match either way, replace it, replace all. Messages (wrapped
-/// round, not found, refused text) show in the dialog while it is shown.
+/// The non-modal "Suchen" dialog over the editor's search session: its
+/// fields make the request of each command, and it shows what the session
+/// says (wrapped round, not found, refused text, places replaced); shown or
+/// not, a message the user must see comes in a box.
 class TFindDialog : public QDialog {
     Q_OBJECT
 public:
-    TFindDialog(TSourceEdit& editor, QWidget* parent);
+    TFindDialog(TSearchSession& session, QWidget* parent);
 
     /// Shows the dialog with the selection (when it lies within one line) or
     /// the last search text; when it is shown already, finds the next match.
     void OpenOrFindNext();
     /// Finds the next match in the dialog's direction ("Weitersuchen").
     void FindNext();
-    /// Finds the previous match of the last search text without the dialog;
-    /// "not found" then shows in a message box.
-    void FindPreviousWithLastText();
     /// Replaces the selected match and finds the next one ("Ersetzen").
     void ReplaceNext();
-    /// Replaces every match as one change and says how many ("Alle ersetzen").
+    /// Replaces every match as one change and says how many ("Alle ersetzen");
+    /// a long replacement shows its progress and can be stopped there.
     void ReplaceEveryMatch();
+    /// Shows the session's last message: here while the dialog is shown,
+    /// otherwise in a box when it is one the user must see.
+    void ShowMessage();
+    /// Enables the replacing buttons when the text can be changed.
+    void UpdateButtons();
 
     QLineEdit* E_suchen;
     QLineEdit* E_ersetzen;
@@ -53,20 +54,13 @@ public:
     QLabel* Meldung;
 
 private:
-    void UpdateButtons();
-    /// Finds from the selection in the given direction and selects the match.
     void Find(bool backwards);
-    /// The search of the dialog's text and options, or a message and none.
-    std::optional<TTextSearch> MakeSearch();
-    /// The replacement text, or a message and none when it holds a line break.
-    std::optional<std::string> Replacement();
-    /// The search and the replacement, when the text can be changed and both
-    /// texts are fit; otherwise none (and a message where one is due).
-    std::optional<std::pair<TTextSearch, std::string>> ReplaceRequest();
-    void Report(const QString& message, bool evenWhenHidden);
+    /// The request of the dialog's fields, or none (and a message) when a
+    /// field holds a character the document's code page cannot hold.
+    std::optional<TSearchRequest> Request();
+    void Report(const QString& message, bool urgent);
 
-    TSourceEdit& editor_;
-    std::string lastText_;
+    TSearchSession& session_;
 };
 
 } // namespace quorvel

@@ -140,12 +140,12 @@ void BM_ReplaceAll(benchmark::State& state) {
         const auto before = static_cast<double>(editor.Document().MemoryUse());
         const double residentBefore = bench::ResidentBytes();
         if (timeUndo)
-            count = ReplaceAll(editor, search, "r17");
+            count = ReplaceAll(editor, search, "r17").count;
         state.ResumeTiming();
         if (timeUndo)
             editor.Undo();
         else
-            count = ReplaceAll(editor, search, "r17");
+            count = ReplaceAll(editor, search, "r17").count;
         state.PauseTiming();
         if (!timeUndo) {
             if (changedLineBytes < 0) {

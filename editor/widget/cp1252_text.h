@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ QChar* Cp1252ToQChars(std::string_view bytes, QChar* out);
 /// A Qt string as code page 1252 bytes; a character the code page cannot hold
 /// (a surrogate pair counts as one) becomes "?".
 std::string QStringToCp1252(const QString& text);
+
+/// The first character of `text` that code page 1252 cannot hold (a
+/// surrogate pair as one), or none when every character fits.
+std::optional<QString> CharOutsideCp1252(const QString& text);
 
 /// Text that a key press or an input method commits, as the bytes to type:
 /// like QStringToCp1252, but control characters (below 32, 127) are dropped,

@@ -14,8 +14,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -108,6 +110,8 @@ private slots:
         find().E_suchen->setText(QStringLiteral("x"));
         find().Weitersuchen->click();
         find().Schliessen->click();
+        // What stands in the hidden dialog is no search until it is run.
+        find().E_suchen->setText(QStringLiteral("c"));
         editor().setFocus();
         editor().Engine().MoveCaretTo({2, 3});
         QTest::keyClick(&editor(), Qt::Key_F3, Qt::ShiftModifier);
@@ -155,6 +159,100 @@ private slots:
 
         window().EasyModus1->trigger();
         QVERIFY(!dialog.AlleErsetzen->isEnabled());
+    }
+
+    void CharactersOutsideTheCodePageAreRefused() {
+        // Such a character used to become "?", which then was found and replaced.
+        Load({"ldi r16, '?'", "?"});
+        window().ExpertenModus1->trigger();
+        window().Suchen1->trigger();
+        TFindDialog& dialog = find();
+        const QString arrow = QStringLiteral("→");
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // two UTF-16 units
+        for (const QString& outside : {arrow, emoji}) {
+            for (const auto& [search, replacement] : {std::pair{outside, QStringLiteral("X")},
+                                                      std::pair{QStringLiteral("?"), outside}}) {
+                dialog.E_suchen->setText(search);
+                dialog.E_ersetzen->setText(replacement);
+                for (QPushButton* button :
+                     {dialog.Weitersuchen, dialog.Ersetzen, dialog.AlleErsetzen}) {
+                    editor().Engine().MoveCaretTo({0, 0});
+                    dialog.Meldung->clear();
+                    if (button == dialog.Weitersuchen && search == QStringLiteral("?"))
+                        continue; // finding "?" is fine; only its replacement is refused
+                    button->click();
+                    QCOMPARE(dialog.Meldung->text(),
+                             QStringLiteral("Das Zeichen „%1“ kommt im Zeichensatz der Datei "
+                                            "(Codepage 1252) nicht vor und kann weder gesucht "
+                                            "noch eingesetzt werden.")
+                                 .arg(outside));
+                    QCOMPARE(Selection(), (std::pair{TTextPos{0, 0}, TTextPos{0, 0}}));
+                }
+            }
+        }
+        QCOMPARE(Text(), std::string("ldi r16, '?'\n?"));
+        QVERIFY(!editor().Modified());
+    }
+
+    void LongTextsAreShortenedAndTheDialogKeepsItsWidth() {
+        Load({"ldi r16, 1"});
+        window().Suchen1->trigger();
+        TFindDialog& dialog = find();
+        QCoreApplication::processEvents();
+        const int width = dialog.width();
+        const QString text = QString(16000, QLatin1Char('a')) + QLatin1Char('b');
+        const QString quoted = QStringLiteral("„") + QString(39, QLatin1Char('a')) +
+                               QStringLiteral("…“ wurde nicht gefunden.");
+        dialog.E_suchen->setText(text);
+        dialog.Weitersuchen->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(dialog.Meldung->text(), quoted);
+        QCOMPARE(dialog.width(), width);
+        QVERIFY(dialog.minimumSizeHint().width() <= width);
+
+        // Without the dialog, the box says the same.
+        dialog.Schliessen->click();
+        TShownBox shown;
+        AnswerBox(QStringLiteral("OK"), &shown);
+        QTest::keyClick(&editor(), Qt::Key_F3, Qt::ShiftModifier);
+        QCOMPARE(shown.text, quoted);
+    }
+
+    void ALongReplaceAllShowsProgressAndAbbrechenLeavesTheText() {
+        const int lines = 40000;
+        Load(std::vector<std::string>(lines, "x;"));
+        window().ExpertenModus1->trigger();
+        window().Suchen1->trigger();
+        TFindDialog& dialog = find();
+        dialog.E_suchen->setText(QStringLiteral(";"));
+        dialog.E_ersetzen->setText(QStringLiteral(","));
+
+        // The progress window handles events as soon as it shows.
+        bool cancelled = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            auto* const progress = dialog.findChild<QProgressDialog*>();
+            QVERIFY(progress != nullptr && progress->isVisible());
+            QCOMPARE(progress->labelText(), QStringLiteral("Alle ersetzen …"));
+            for (QPushButton* button : progress->findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("Abbrechen")) {
+                    button->click();
+                    cancelled = true;
+                }
+        });
+        dialog.AlleErsetzen->click();
+        QVERIFY(cancelled);
+        QCOMPARE(dialog.Meldung->text(), QStringLiteral("Abgebrochen: nichts wurde ersetzt."));
+        QCOMPARE(editor().Line(lines - 1), std::string("x;"));
+        QVERIFY(!editor().Modified());
+        QVERIFY(dialog.findChild<QProgressDialog*>() == nullptr);
+
+        // Let run, it replaces everything, undone in one step.
+        dialog.AlleErsetzen->click();
+        QCOMPARE(dialog.Meldung->text(), QStringLiteral("40000 Stellen ersetzt."));
+        QCOMPARE(editor().Line(lines - 1), std::string("x,"));
+        window().Rckgngig1->trigger();
+        QCOMPARE(editor().Line(0), std::string("x;"));
+        QCOMPARE(editor().Line(lines - 1), std::string("x;"));
     }
 
     void GoToLineAcceptsOnlyALineOfTheDocument() {

@@ -255,7 +255,7 @@ TEST(ReplaceAll, ReplacesEveryMatchAsOneUndoStep) {
     TEditorEngine editor;
     SetEditorText(editor, "r16 r16x\nmov r16,R16\nno|ne\nr16");
     const TTextSearch search("r16", {true, true}, Words());
-    EXPECT_EQ(ReplaceAll(editor, search, "r17"), 3);
+    EXPECT_EQ(ReplaceAll(editor, search, "r17").count, 3);
     EXPECT_EQ(EditorText(editor), "r17 r16x\nmov r17,R16\nno|ne\nr17");
     EXPECT_TRUE(editor.Modified());
     editor.Undo();
@@ -269,7 +269,7 @@ TEST(ReplaceAll, ReplacesEveryMatchAsOneUndoStep) {
     for (const auto& [replacement, after] :
          std::vector<std::pair<std::string, std::string>>{{"", "x~~~~|"}, {"abcd", "abcdx|abcd"}}) {
         SetEditorText(editor, "abxab|");
-        EXPECT_EQ(ReplaceAll(editor, TTextSearch("ab", {}, Words()), replacement), 2);
+        EXPECT_EQ(ReplaceAll(editor, TTextSearch("ab", {}, Words()), replacement).count, 2);
         EXPECT_EQ(EditorText(editor), after);
     }
 }
@@ -281,7 +281,7 @@ TEST(ReplaceAll, MorePlacesThanTheUndoHistoryHoldsStillUndoAtOnce) {
     TEditorEngine editor;
     SetEditorText(editor, text);
     const std::string before = EditorText(editor);
-    EXPECT_EQ(ReplaceAll(editor, TTextSearch("r16", {}, Words()), "r17"), 3000);
+    EXPECT_EQ(ReplaceAll(editor, TTextSearch("r16", {}, Words()), "r17").count, 3000);
     EXPECT_EQ(editor.Lines()[2999], "ldi r17, 2999");
     editor.Undo();
     EXPECT_EQ(EditorText(editor), before);
@@ -292,7 +292,7 @@ TEST(ReplaceAll, ChangesNothingWhileReadOnly) {
     TEditorEngine editor;
     SetEditorText(editor, "|ab ab");
     editor.SetReadOnly(true);
-    EXPECT_EQ(ReplaceAll(editor, TTextSearch("ab", {}, Words()), "x"), 0);
+    EXPECT_EQ(ReplaceAll(editor, TTextSearch("ab", {}, Words()), "x").count, 0);
     EXPECT_EQ(EditorText(editor), "|ab ab");
     EXPECT_FALSE(editor.Modified());
 }
