@@ -138,9 +138,11 @@ void TFindDialog::FindNext() {
     Find(Rueckwaerts->isChecked());
 }
 
-std::optional<TSearchRequest> TFindDialog::Request() {
-    for (const QLineEdit* field : {E_suchen, E_ersetzen}) {
-        if (const std::optional<QString> outside = CharOutsideCp1252(field->text())) {
+std::optional<TSearchRequest> TFindDialog::Request(bool withReplacement) {
+    const QString text = E_suchen->text();
+    const QString replacement = withReplacement ? E_ersetzen->text() : QString();
+    for (const QString& field : {text, replacement}) {
+        if (const std::optional<QString> outside = CharOutsideCp1252(field)) {
             Report(QStringLiteral("Das Zeichen „%1“ kommt im Zeichensatz der Datei (Codepage "
                                   "1252) nicht vor und kann weder gesucht noch eingesetzt "
                                   "werden.")
@@ -149,27 +151,27 @@ std::optional<TSearchRequest> TFindDialog::Request() {
             return std::nullopt;
         }
     }
-    return TSearchRequest{QStringToCp1252(E_suchen->text()),
+    return TSearchRequest{QStringToCp1252(text),
                           {GrossKlein->isChecked(), GanzeWoerter->isChecked()},
-                          QStringToCp1252(E_ersetzen->text())};
+                          QStringToCp1252(replacement)};
 }
 
 void TFindDialog::Find(bool backwards) {
-    if (const std::optional<TSearchRequest> request = Request()) {
+    if (const std::optional<TSearchRequest> request = Request(false)) {
         session_.Find(*request, backwards);
         ShowMessage();
     }
 }
 
 void TFindDialog::ReplaceNext() {
-    if (const std::optional<TSearchRequest> request = Request()) {
+    if (const std::optional<TSearchRequest> request = Request(true)) {
         session_.ReplaceNext(*request, Rueckwaerts->isChecked());
         ShowMessage();
     }
 }
 
 void TFindDialog::ReplaceEveryMatch() {
-    const std::optional<TSearchRequest> request = Request();
+    const std::optional<TSearchRequest> request = Request(true);
     if (!request)
         return;
     // Shown once a replacement proves long; modal, so that nothing else

@@ -56,8 +56,8 @@ public:
 private:
     void Find(bool backwards);
     /// The request of the dialog's fields, or none (and a message) when a
-    /// field holds a character the document's code page cannot hold.
-    std::optional<TSearchRequest> Request();
+    /// field it needs holds a character the document's code page cannot hold.
+    std::optional<TSearchRequest> Request(bool withReplacement);
     void Report(const QString& message, bool urgent);
 
     TSearchSession& session_;

@@ -178,8 +178,11 @@ private slots:
                      {dialog.Weitersuchen, dialog.Ersetzen, dialog.AlleErsetzen}) {
                     editor().Engine().MoveCaretTo({0, 0});
                     dialog.Meldung->clear();
-                    if (button == dialog.Weitersuchen && search == QStringLiteral("?"))
-                        continue; // finding "?" is fine; only its replacement is refused
+                    if (button == dialog.Weitersuchen && search == QStringLiteral("?")) {
+                        button->click(); // only the replacing commands need the replacement
+                        QCOMPARE(Selection(), (std::pair{TTextPos{0, 10}, TTextPos{0, 11}}));
+                        continue;
+                    }
                     button->click();
                     QCOMPARE(dialog.Meldung->text(),
                              QStringLiteral("Das Zeichen „%1“ kommt im Zeichensatz der Datei "
@@ -209,6 +212,8 @@ private slots:
         QCOMPARE(dialog.Meldung->text(), quoted);
         QCOMPARE(dialog.width(), width);
         QVERIFY(dialog.minimumSizeHint().width() <= width);
+        // Wrapped within the width, the message still has room to be read.
+        QVERIFY(dialog.Meldung->height() >= dialog.Meldung->fontMetrics().height());
 
         // Without the dialog, the box says the same.
         dialog.Schliessen->click();
