@@ -171,6 +171,33 @@ void BM_ReplaceAll(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplaceAll)->ArgName("timeUndo")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+/// "Alle ersetzen" of "; " (about 1.4 million places) by a text one byte
+/// longer, or by 2,000 bytes: that would make the text 2.8 GB larger and is
+/// refused once the places counted show it.
+void BM_ReplaceEverySemicolon(benchmark::State& state) {
+    TEditorEngine& editor = TBigDocument::Get().editor;
+    editor.SetReadOnly(false);
+    const TTextSearch search = Search("; ", true);
+    const bool tooLarge = state.range(0) != 0;
+    const std::string replacement = tooLarge ? std::string(2000, 'x') : std::string("; x");
+    TReplaceResult result;
+    for (auto _ : state) {
+        result = ReplaceAll(editor, search, replacement);
+        state.PauseTiming();
+        if (result.outcome == TReplaceResult::TOutcome::Replaced)
+            editor.Undo();
+        state.ResumeTiming();
+    }
+    if ((result.outcome == TReplaceResult::TOutcome::TooLarge) != tooLarge)
+        state.SkipWithError("refused the wrong replacement");
+    state.counters["places"] = static_cast<double>(result.count);
+}
+BENCHMARK(BM_ReplaceEverySemicolon)
+    ->ArgName("tooLarge")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace quorvel
 
