@@ -34,8 +34,6 @@ class TSearchSession {
 public:
     explicit TSearchSession(TEditorEngine& editor) : editor_(editor) {}
 
-    /// The request last searched for; its text is empty before the first.
-    const TSearchRequest& LastRequest() const { return last_; }
     /// The text to search when the search is opened: the selection when it
     /// lies within one line, otherwise the last search text.
     std::string OfferedText() const;
@@ -64,6 +62,7 @@ private:
     void Say(std::string text, bool urgent);
 
     TEditorEngine& editor_;
+    /// The request last searched for; its text is empty before the first.
     TSearchRequest last_;
     TSearchMessage message_;
 };

@@ -50,8 +50,9 @@ TEST(SearchSession, FindsWithTheLastRequestAndSaysWhereItWentRound) {
     session.Find(Request("a\nb"), false);
     EXPECT_TRUE(session.Message().urgent);
     EXPECT_NE(session.Message().text.find("Zeilenumbruch"), std::string::npos);
-    EXPECT_EQ(session.LastRequest().text, "ab");
     EXPECT_EQ(EditorText(editor), "ab x\n|ab^");
+    session.FindAgain(true);
+    EXPECT_EQ(EditorText(editor), "|ab^ x\nab");
 
     session.Find(Request("zz"), false);
     EXPECT_EQ(session.Message().text, "„zz“ wurde nicht gefunden.");
