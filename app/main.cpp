@@ -2,6 +2,7 @@
 #include "edito_unit.h"
 #include "quorvel_application.h"
 #include "start_arguments.h"
+#include "system_translations.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +28,7 @@ int main(int argc, char* argv[]) {
         return quorvel::ReportStartArguments(arguments, std::cout, std::cerr);
 
     quorvel::TQuorvelApplication application(argc, argv);
+    quorvel::InstallSystemTexts(application);
     quorvel::TApplicationWindows windows;
     windows.MainWindow().show();
     if (!arguments.file.empty())
