@@ -10,8 +10,8 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xauth
     fontconfig fonts-dejavu-core fonts-liberation2
-    avra
-    libsimavr-dev libelf-dev simavr
+    avra avrdude
+    libsimavr-dev libelf-dev simavr arduino-core-avr
     poppler-utils
     python3
 )
