@@ -83,20 +83,25 @@ TSplitOptions SplitOptions(std::string_view line) {
     return result;
 }
 
+std::string ChoiceError(const TProgrammerChoice& choice) {
+    if (choice.programmer.empty())
+        return "Bitte einen Programmer angeben, z.\u00A0B. \u201Earduino\u201C.";
+    if (!ProgrammerName(choice.programmer))
+        return "\u201E" + choice.programmer + "\u201C ist kein Name eines Programmers.";
+    if (!choice.baudRate.empty() && !BaudRate(choice.baudRate))
+        return "Die Baudrate \u201E" + choice.baudRate + "\u201C ist keine Zahl.";
+    if (std::any_of(choice.port.begin(), choice.port.end(), ControlCharacter))
+        return "Der Anschluss enth\u00E4lt ein Steuerzeichen.";
+    return SplitOptions(choice.extraOptions).error;
+}
+
 TAvrdudeArguments AvrdudeArguments(std::string_view part, const TProgrammerChoice& choice,
                                    std::string_view hexFile) {
-    if (choice.programmer.empty())
-        return {{}, "Bitte einen Programmer angeben, z.\u00A0B. \u201Earduino\u201C."};
-    if (!ProgrammerName(choice.programmer))
-        return {{}, "\u201E" + choice.programmer + "\u201C ist kein Name eines Programmers."};
-    if (!choice.baudRate.empty() && !BaudRate(choice.baudRate))
-        return {{}, "Die Baudrate \u201E" + choice.baudRate + "\u201C ist keine Zahl."};
-    if (std::any_of(choice.port.begin(), choice.port.end(), ControlCharacter))
-        return {{}, "Der Anschluss enth\u00E4lt ein Steuerzeichen."};
-    TSplitOptions extra = SplitOptions(choice.extraOptions);
-    if (!extra.error.empty())
-        return {{}, std::move(extra.error)};
-
+    if (std::string error = ChoiceError(choice); !error.empty())
+        return {{}, std::move(error)};
+    if (part.empty())
+        return {{}, "F\u00FCr das Programm ist kein Ger\u00E4t bekannt."};
+    const TSplitOptions extra = SplitOptions(choice.extraOptions);
     std::vector<std::string> arguments = {"-c", choice.programmer, "-p", std::string(part)};
     if (!choice.port.empty())
         arguments.insert(arguments.end(), {"-P", choice.port});

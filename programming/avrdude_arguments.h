@@ -34,6 +34,11 @@ struct TSplitOptions {
 /// on: avrdude would take them literally where the user meant something else.
 TSplitOptions SplitOptions(std::string_view line);
 
+/// Why avrdude cannot be given this choice (German, UTF-8): no programmer, a
+/// programmer or baud rate that is no name or number, a control character in
+/// the port, extra options that cannot be split safely. Empty when it can.
+std::string ChoiceError(const TProgrammerChoice& choice);
+
 /// avrdude's arguments, or why they cannot be built (German, UTF-8).
 struct TAvrdudeArguments {
     std::vector<std::string> arguments;
