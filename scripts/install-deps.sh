@@ -14,6 +14,7 @@ packages=(
     libsimavr-dev libelf-dev simavr arduino-core-avr
     poppler-utils
     python3
+    man-db desktop-file-utils appstream lintian
 )
 
 missing=()
