@@ -8,8 +8,9 @@ namespace quorvel {
 
 /// How the chip is reached: what the user chooses in the programming dialog.
 struct TProgrammerChoice {
-    /// avrdude's name of the programmer ("arduino", "usbasp", ...).
-    std::string programmer;
+    /// avrdude's name of the programmer ("usbasp", "avrisp2", ...); at first
+    /// the serial bootloader of Arduino boards, met most often.
+    std::string programmer = "arduino";
     /// The port ("/dev/ttyUSB0", "usb"); empty for the programmer's own.
     std::string port;
     /// The serial speed in baud; empty for the programmer's own.

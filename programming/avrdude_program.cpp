@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,20 +31,27 @@ TAvrdudeProgram FindAvrdude(const char* configured, const char* searchPath) {
                 "Die Umgebungsvariable QUORVEL_AVRDUDE nennt \u201E" + std::string(configured) +
                     "\u201C, aber das ist kein ausf\u00FChrbares Programm."};
     }
+    if (std::string found = FindOnPath("avrdude", searchPath); !found.empty())
+        return {std::move(found), {}};
+    return {{},
+            "avrdude wurde nicht gefunden. Bitte das Debian-Paket \u201Eavrdude\u201C installieren "
+            "(apt-get install avrdude) oder in der Umgebungsvariablen QUORVEL_AVRDUDE den Pfad zu "
+            "avrdude angeben."};
+}
+
+std::string FindOnPath(std::string_view name, const char* searchPath) {
     std::string_view folders = searchPath != nullptr ? searchPath : "";
     while (!folders.empty()) {
         const std::size_t end = folders.find(':');
         const std::string_view folder = folders.substr(0, end);
         folders = end == std::string_view::npos ? std::string_view() : folders.substr(end + 1);
         // An empty entry names the current folder, as for the shell.
-        const std::string candidate = std::string(folder.empty() ? "." : folder) + "/avrdude";
+        std::string candidate =
+            std::string(folder.empty() ? "." : folder) + "/" + std::string(name);
         if (ExecutableFile(candidate))
-            return {candidate, {}};
+            return candidate;
     }
-    return {{},
-            "avrdude wurde nicht gefunden. Bitte das Debian-Paket \u201Eavrdude\u201C installieren "
-            "(apt-get install avrdude) oder in der Umgebungsvariablen QUORVEL_AVRDUDE den Pfad zu "
-            "avrdude angeben."};
+    return {};
 }
 
 } // namespace quorvel

@@ -30,24 +30,11 @@ constexpr const char* kBootloader = QUORVEL_BOARD_BOOTLOADER;
 // The bootloader's serial speed on a 16 MHz board.
 constexpr const char* kBaudRate = "57600";
 
-std::string OnPath(const std::string& name) {
-    const char* const path = std::getenv("PATH");
-    std::string_view folders = path != nullptr ? path : "";
-    while (!folders.empty()) {
-        const std::size_t end = folders.find(':');
-        const fs::path candidate = fs::path(folders.substr(0, end)) / name;
-        if (fs::is_regular_file(candidate))
-            return candidate.string();
-        folders = end == std::string_view::npos ? std::string_view() : folders.substr(end + 1);
-    }
-    return {};
-}
-
 class SimulatedBoardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         avrdude_ = FindAvrdude().path;
-        avra_ = OnPath("avra");
+        avra_ = FindOnPath("avra", std::getenv("PATH"));
         if (avrdude_.empty() || avra_.empty())
             GTEST_SKIP() << "avrdude or avra is not installed (scripts/install-deps.sh installs "
                             "both)";
