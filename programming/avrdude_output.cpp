@@ -1,5 +1,7 @@
 #include "avrdude_output.h"
 
+#include "editor/core/line_breaks.h"
+
 #include <cctype>
 #include <optional>
 #include <vector>
@@ -12,14 +14,7 @@ using TOutcome = TProgrammingOutcome;
 
 std::vector<std::string_view> Lines(std::string_view text) {
     std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        lines.push_back(text.substr(start, end - start));
-        if (end == std::string_view::npos)
-            break;
-        start = end + 1;
-    }
+    SplitLines(text, [&lines](std::string_view line) { lines.push_back(line); });
     return lines;
 }
 
