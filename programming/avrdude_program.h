@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace quorvel {
 
@@ -18,9 +17,5 @@ TAvrdudeProgram FindAvrdude();
 /// The same from the two values given: `configured` for QUORVEL_AVRDUDE and
 /// `searchPath` for PATH, each null when not set.
 TAvrdudeProgram FindAvrdude(const char* configured, const char* searchPath);
-
-/// The first executable file `name` in the folders of `searchPath` (a PATH,
-/// null when not set); empty when there is none.
-std::string FindOnPath(std::string_view name, const char* searchPath);
 
 } // namespace quorvel

@@ -1,12 +1,9 @@
-// avrdude's arguments: every value an argument of its own, the extra options
-// split as a shell would split them but without one, and the device names
-// of the assembler turned into avrdude's part ids.
+// avrdude's arguments: every value an argument of its own, and the extra
+// options split as a shell would split them but without one.
 #include "programming/avrdude_arguments.h"
-#include "programming/avrdude_part.h"
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,21 +82,6 @@ TEST(SplitOptions, WhatOnlyAShellUnderstandsIsRefused) {
         EXPECT_NE(split.error, "") << line;
         EXPECT_TRUE(split.words.empty()) << line;
     }
-}
-
-TEST(AvrdudePartOf, TheAssemblersDeviceNamesBecomePartIds) {
-    const struct {
-        std::string device;
-        std::optional<std::string> part;
-    } cases[] = {
-        {"ATmega328P", "m328p"},    {"atmega328p", "m328p"},        {"ATmega8", "m8"},
-        {"ATtiny13A", "t13a"},      {"AT90S8515", "8515"},          {"AT90CAN128", "c128"},
-        {"AT90PWM3B", "pwm3b"},     {"AT90USB1287", "usb1287"},     {"ATxmega128A1", "x128a1"},
-        {"", std::nullopt},         {"ATmega", std::nullopt},       {"AT90C8534", std::nullopt},
-        {"PIC16F84", std::nullopt}, {"ATmega328P;x", std::nullopt},
-    };
-    for (const auto& [device, part] : cases)
-        EXPECT_EQ(AvrdudePartOf(device), part) << device;
 }
 
 } // namespace

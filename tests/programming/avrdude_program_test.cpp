@@ -2,7 +2,7 @@
 // PATH; when there is none, the message says how to get it.
 #include "programming/avrdude_program.h"
 
-#include "tests/support/temp_file.h"
+#include "tests/support/avra_program.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ namespace {
 class FindAvrdudeTest : public ::testing::Test {
 protected:
     fs::path Program(const fs::path& name, bool executable = true) const {
-        const fs::path file = folder_.Write(name, "#!/bin/sh\n");
+        const fs::path file = folder_.Write(name.string(), "#!/bin/sh\n");
         fs::permissions(file, executable ? fs::perms::owner_all
                                          : fs::perms::owner_read | fs::perms::owner_write);
         return file;

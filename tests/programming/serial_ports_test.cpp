@@ -2,7 +2,7 @@
 // their lasting names; nothing else of the devices folder.
 #include "programming/serial_ports.h"
 
-#include "tests/support/temp_file.h"
+#include "tests/support/avra_program.h"
 
 #include <gtest/gtest.h>
 

@@ -2,19 +2,19 @@
 // ATmega328P board that runs an Arduino bootloader behind a pseudo-terminal;
 // the board's flash is then read back and held against the .hex. The bad
 // cases take avrdude's own answers through the same reading of its output.
+#include "assembly/device_names.h"
 #include "programming/avrdude_arguments.h"
 #include "programming/avrdude_output.h"
-#include "programming/avrdude_part.h"
 #include "programming/avrdude_program.h"
 
+#include "tests/support/avra_program.h"
 #include "tests/support/child_process.h"
 #include "tests/support/simulated_board.h"
-#include "tests/support/temp_file.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,25 +30,40 @@ constexpr const char* kBootloader = QUORVEL_BOARD_BOOTLOADER;
 // The bootloader's serial speed on a 16 MHz board.
 constexpr const char* kBaudRate = "57600";
 
+// A program of several flash pages: code, and a table behind it.
+constexpr const char* kProgram = R"(.include "m328Pdef.inc"
+        ldi r16, 0xFF
+        out DDRB, r16
+        ldi ZL, low(table * 2)
+        ldi ZH, high(table * 2)
+loop:   lpm r17, Z+
+        out PORTB, r17
+        rjmp loop
+table:
+.db "Quorvel schreibt dieses Programm mit avrdude auf ein simuliertes Board. ", 0
+.db "Die Tabelle reicht ueber mehrere Seiten des Flash, damit jede Seite zaehlt: ", 0
+.db "eins zwei drei vier fuenf sechs sieben acht neun zehn elf zwoelf dreizehn ", 0
+.db "vierzehn fuenfzehn sechzehn siebzehn achtzehn neunzehn zwanzig einundzwanzig.", 0
+)";
+
 class SimulatedBoardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         avrdude_ = FindAvrdude().path;
-        avra_ = FindOnPath("avra", std::getenv("PATH"));
-        if (avrdude_.empty() || avra_.empty())
-            GTEST_SKIP() << "avrdude or avra is not installed (scripts/install-deps.sh installs "
-                            "both)";
+        if (avrdude_.empty())
+            GTEST_SKIP() << "avrdude is not installed (scripts/install-deps.sh installs it)";
         if (!fs::exists(kBootloader))
             GTEST_SKIP() << kBootloader << " is missing (Debian package arduino-core-avr)";
         board_ = std::make_unique<test::TSimulatedBoard>(kBootloader);
     }
 
-    /// Assembles `source` with avra in `folder` (below the test's folder).
-    fs::path Assemble(const fs::path& folder, const std::string& source) const {
-        const fs::path asmFile = folder_.Write(folder / "prog.asm", source);
-        const test::TChildRun run = test::RunChild(avra_, {"prog.asm"}, asmFile.parent_path(), 60s);
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        return asmFile.parent_path() / "prog.hex";
+    /// The program assembled by the real avra in `folder` below the test's own.
+    fs::path Assemble(const std::string& folder) {
+        const std::string source = folder + "/prog.asm";
+        programs_.push_back(std::make_unique<quorvel::testing::TAssembledProgram>(
+            std::map<std::string, std::string>{{source, kProgram}}, source));
+        EXPECT_TRUE(programs_.back()->Assembled()) << programs_.back()->Output();
+        return fs::path(programs_.back()->Source()).replace_extension(".hex");
     }
 
     /// Writes `hex` into the flash of `part` through the board's port.
@@ -68,61 +83,46 @@ protected:
     }
 
     /// The flash holds every block of `image`.
-    static void ExpectHeld(const std::vector<std::uint8_t>& flash, const test::THexImage& image) {
-        for (const test::THexBlock& block : image.blocks) {
-            ASSERT_LE(block.address + block.bytes.size(), flash.size());
-            const std::vector<std::uint8_t> held(flash.begin() + block.address,
-                                                 flash.begin() + block.address +
-                                                     static_cast<long>(block.bytes.size()));
-            EXPECT_EQ(held, block.bytes) << "at 0x" << std::hex << block.address;
+    static void ExpectHeld(const std::vector<std::uint8_t>& flash, const THexImage& image) {
+        for (const THexImage::TRun& run : image.runs) {
+            ASSERT_LE(run.address + run.bytes.size(), flash.size());
+            const std::vector<std::uint8_t> held(flash.begin() + run.address,
+                                                 flash.begin() + run.address +
+                                                     static_cast<long>(run.bytes.size()));
+            EXPECT_EQ(held, run.bytes) << "at 0x" << std::hex << run.address;
         }
     }
 
     quorvel::testing::TTempFolder folder_;
+    std::vector<std::unique_ptr<quorvel::testing::TAssembledProgram>> programs_;
     std::string avrdude_;
-    std::string avra_;
     std::unique_ptr<test::TSimulatedBoard> board_;
     mutable std::string output_;
 };
 
-// A program of several flash pages: code, and a table behind it.
-constexpr const char* kProgram = R"(.include "m328Pdef.inc"
-        ldi r16, 0xFF
-        out DDRB, r16
-        ldi ZL, low(table * 2)
-        ldi ZH, high(table * 2)
-loop:   lpm r17, Z+
-        out PORTB, r17
-        rjmp loop
-table:
-.db "Quorvel schreibt dieses Programm mit avrdude auf ein simuliertes Board. ", 0
-.db "Die Tabelle reicht ueber mehrere Seiten des Flash, damit jede Seite zaehlt: ", 0
-.db "eins zwei drei vier fuenf sechs sieben acht neun zehn elf zwoelf dreizehn ", 0
-.db "vierzehn fuenfzehn sechzehn siebzehn achtzehn neunzehn zwanzig einundzwanzig.", 0
-)";
-
 TEST_F(SimulatedBoardTest, TheAssembledProgramLandsInTheBoardsFlash) {
     // A folder with a blank and a colon: the path reaches avrdude whole.
-    const fs::path hex = Assemble("Mein Projekt: Blinker", kProgram);
-    const test::THexImage image = test::ReadHexImage(hex);
+    const fs::path hex = Assemble("Mein Projekt: Blinker");
+    const THexImage image = test::ReadHexFile(hex);
     long bytes = 0;
-    for (const test::THexBlock& block : image.blocks)
-        bytes += static_cast<long>(block.bytes.size());
+    for (const THexImage::TRun& run : image.runs)
+        bytes += static_cast<long>(run.bytes.size());
     ASSERT_GT(bytes, 256);
 
-    const TProgrammingResult result = Program(*AvrdudePartOf("ATmega328P"), hex);
+    const TProgrammingResult result =
+        Program(std::string(DeviceNamed("ATmega328P")->programmer), hex);
     EXPECT_EQ(result.outcome, TProgrammingOutcome::Programmed) << output_;
     EXPECT_EQ(result.summary,
               "Programmiert: " + std::to_string(bytes) + " Bytes geschrieben und gepr\u00FCft.");
 
     const std::vector<std::uint8_t> flash = board_->StopAndReadFlash();
     ExpectHeld(flash, image);
-    ExpectHeld(flash, test::ReadHexImage(kBootloader));
+    ExpectHeld(flash, test::ReadHexFile(kBootloader));
     EXPECT_EQ(board_->Fault(), "");
 }
 
 TEST_F(SimulatedBoardTest, AChipOfAnotherKindIsRefusedAndKeepsItsFlash) {
-    const fs::path hex = Assemble("p", kProgram);
+    const fs::path hex = Assemble("p");
     const TProgrammingResult result = Program("m168", hex);
     EXPECT_EQ(result.outcome, TProgrammingOutcome::WrongSignature) << output_;
     EXPECT_NE(result.summary.find("1E 95 0F"), std::string::npos) << result.summary;
@@ -131,10 +131,10 @@ TEST_F(SimulatedBoardTest, AChipOfAnotherKindIsRefusedAndKeepsItsFlash) {
 }
 
 TEST_F(SimulatedBoardTest, AvrdudesRefusalsAreNamed) {
-    const fs::path hex = Assemble("p", kProgram);
+    const fs::path hex = Assemble("p");
     // One word at 0x8000, just behind the 32 KB flash.
     const fs::path big = folder_.Write("big.hex", ":02800000FFCFB0\n:00000001FF\n");
-    const fs::path regularFile = folder_.Path() / "p" / "prog.asm";
+    const fs::path regularFile = fs::path(programs_.back()->Source());
     const struct {
         std::string part;
         fs::path hex;

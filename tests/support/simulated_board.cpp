@@ -1,5 +1,7 @@
 #include "simulated_board.h"
 
+#include "assembly/text_file.h"
+
 extern "C" {
 #include <simavr/avr_uart.h>
 #include <simavr/sim_avr.h>
@@ -8,12 +10,10 @@ extern "C" {
 }
 
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <mutex>
 #include <stdexcept>
 
@@ -61,69 +61,14 @@ std::string Hex(std::uint32_t value) {
 
 } // namespace
 
-THexImage ReadHexImage(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in)
+THexImage ReadHexFile(const std::filesystem::path& file) {
+    const std::optional<std::string> text = ReadFileBytes(file);
+    if (!text)
         throw std::runtime_error("cannot read " + file.string());
-    const auto bad = [&file](std::size_t line) {
-        return std::runtime_error(file.string() + ":" + std::to_string(line) +
-                                  ": not an Intel HEX record");
-    };
-    THexImage image;
-    std::vector<THexBlock>& blocks = image.blocks;
-    std::uint32_t base = 0;
-    std::size_t lineNumber = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty())
-            continue;
-        if (line.size() < 11 || line.size() % 2 == 0 || line.front() != ':')
-            throw bad(lineNumber);
-        std::vector<std::uint8_t> record;
-        for (std::size_t i = 1; i < line.size(); i += 2) {
-            unsigned value = 0;
-            const auto [end, error] =
-                std::from_chars(line.data() + i, line.data() + i + 2, value, 16);
-            if (error != std::errc() || end != line.data() + i + 2)
-                throw bad(lineNumber);
-            record.push_back(static_cast<std::uint8_t>(value));
-        }
-        std::uint8_t sum = 0;
-        for (const std::uint8_t byte : record)
-            sum = static_cast<std::uint8_t>(sum + byte);
-        if (sum != 0 || record.size() != record[0] + 5u)
-            throw bad(lineNumber);
-        const std::uint32_t offset = (record[1] << 8) | record[2];
-        const auto data = record.begin() + 4;
-        switch (record[3]) {
-        case 0x00: { // data
-            const std::uint32_t address = base + offset;
-            if (blocks.empty() || blocks.back().address + blocks.back().bytes.size() != address)
-                blocks.push_back({address, {}});
-            blocks.back().bytes.insert(blocks.back().bytes.end(), data, record.end() - 1);
-            break;
-        }
-        case 0x01: // end of file
-            return image;
-        case 0x02: // extended segment address
-            base = ((data[0] << 8) | data[1]) << 4;
-            break;
-        case 0x03: // start segment address, CS:IP
-            image.start = ((((data[0] << 8) | data[1]) << 4) + ((data[2] << 8) | data[3]));
-            break;
-        case 0x04: // extended linear address
-            base = ((data[0] << 8) | data[1]) << 16;
-            break;
-        case 0x05: // start linear address
-            image.start = (data[0] << 24) | (data[1] << 16) | (data[2] << 8) | data[3];
-            break;
-        default:
-            throw bad(lineNumber);
-        }
-    }
-    return image;
+    THexRead read = ParseIntelHex(*text);
+    if (!read.image)
+        throw std::runtime_error(file.string() + ": " + read.error);
+    return std::move(*read.image);
 }
 
 struct TSimulatedBoard::TChip {
@@ -188,19 +133,15 @@ TSimulatedBoard::TSimulatedBoard(const std::filesystem::path& bootloaderHex)
     avr_t& avr = *chip.avr;
     avr.log = LOG_ERROR;
     avr.frequency = kClock;
-    THexImage bootloader = ReadHexImage(bootloaderHex);
-    if (!bootloader.start)
+    THexImage bootloader = ReadHexFile(bootloaderHex);
+    if (bootloader.runs.empty() || bootloader.EndAddress() > avr.flashend + 1)
         throw std::runtime_error("simulated board: " + bootloaderHex.string() +
-                                 " names no start address");
-    for (THexBlock& block : bootloader.blocks) {
-        if (block.address + block.bytes.size() > avr.flashend + 1)
-            throw std::runtime_error("simulated board: " + bootloaderHex.string() +
-                                     " does not fit the flash of an ATmega328P");
-        avr_loadcode(&avr, block.bytes.data(), static_cast<std::uint32_t>(block.bytes.size()),
-                     block.address);
-    }
-    avr.reset_pc = *bootloader.start;
-    avr.pc = *bootloader.start;
+                                 " is empty or does not fit the flash of an ATmega328P");
+    for (THexImage::TRun& run : bootloader.runs)
+        avr_loadcode(&avr, run.bytes.data(), static_cast<std::uint32_t>(run.bytes.size()),
+                     run.address);
+    avr.reset_pc = bootloader.runs.front().address;
+    avr.pc = avr.reset_pc;
     avr.codeend = avr.flashend;
 
     std::uint32_t flags = 0;

@@ -1,36 +1,24 @@
 #pragma once
 
+#include "assembly/intel_hex.h"
+
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace quorvel::test {
 
-/// One run of bytes at an address, as an Intel HEX file gives it.
-struct THexBlock {
-    std::uint32_t address = 0;
-    std::vector<std::uint8_t> bytes;
-};
-
-/// What an Intel HEX file holds: its data, contiguous runs merged, and the
-/// start address where it names one.
-struct THexImage {
-    std::vector<THexBlock> blocks;
-    std::optional<std::uint32_t> start;
-};
-
-/// Reads an Intel HEX file; throws std::runtime_error when it cannot be read
-/// or is not one.
-THexImage ReadHexImage(const std::filesystem::path& file);
+/// The memory image of an Intel HEX file; throws std::runtime_error when it
+/// cannot be read or is not one.
+THexImage ReadHexFile(const std::filesystem::path& file);
 
 /// An ATmega328P at 16 MHz in the simulator, its flash holding a serial
-/// bootloader where the chip starts (the start address its file names, as
-/// the board's boot fuses would), its first serial port on a pseudo-terminal
+/// bootloader, the chip starting where the bootloader's code begins (as the
+/// board's boot fuses make it), its first serial port on a pseudo-terminal
 /// of its own: a board the programmer tool can write a program to as to a
 /// real one. Its clock runs no faster than a real chip's,
 /// so that the bootloader's timeouts mean what they mean on one; it starts

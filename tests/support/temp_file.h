@@ -22,22 +22,4 @@ private:
     std::string path_;
 };
 
-/// A private folder of its own in the temporary folder, removed with all it
-/// holds at the end of the test.
-class TTempFolder {
-public:
-    TTempFolder();
-    ~TTempFolder();
-    TTempFolder(const TTempFolder&) = delete;
-    TTempFolder& operator=(const TTempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-    /// Writes `bytes` to the file `name` in the folder (folders on the way
-    /// made) and returns its path.
-    std::filesystem::path Write(const std::filesystem::path& name, std::string_view bytes) const;
-
-private:
-    std::filesystem::path path_;
-};
-
 } // namespace quorvel::testing
