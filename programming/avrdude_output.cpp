@@ -3,6 +3,7 @@
 #include "editor/core/line_breaks.h"
 
 #include <cctype>
+#include <charconv>
 #include <optional>
 #include <vector>
 
@@ -62,9 +63,12 @@ std::optional<long> FlashBytes(const std::vector<std::string_view>& lines, std::
             std::size_t digits = at;
             while (digits > 0 && std::isdigit(static_cast<unsigned char>(line[digits - 1])))
                 --digits;
-            if (digits == at)
-                continue;
-            return std::stol(std::string(line.substr(digits, at - digits)));
+            long count = 0;
+            const auto [end, error] =
+                std::from_chars(line.data() + digits, line.data() + at, count);
+            if (digits == at || error != std::errc() || end != line.data() + at)
+                continue; // no number, or one no flash holds
+            return count;
         }
     }
     return std::nullopt;

@@ -64,6 +64,8 @@ TEST(AvrdudeOutput, ARunThatWroteTheProgramSaysHowMuch) {
         {"one byte", "avrdude: 1 byte of flash written\navrdude: 1 byte of flash verified\n", 0,
          TOutcome::Programmed, "Programmiert: 1 Byte geschrieben und gepr\u00FCft."},
         {"nothing said (-q -q)", "", 0, TOutcome::Finished, "avrdude ist ohne Fehler fertig."},
+        {"a count no flash holds", "avrdude: 99999999999999999999999 bytes of flash written\n", 0,
+         TOutcome::Finished, "avrdude ist ohne Fehler fertig."},
         {"the EEPROM only",
          "avrdude: 16 bytes of eeprom written\navrdude: 16 bytes of eeprom verified\n", 0,
          TOutcome::Finished, "avrdude ist ohne Fehler fertig."},
