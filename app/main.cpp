@@ -2,6 +2,7 @@
 #include "edito_unit.h"
 #include "quorvel_application.h"
 #include "start_arguments.h"
+#include "system_translations.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,19 +20,15 @@ std::span<const char* const> ArgumentsAfterName(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
     using TAction = quorvel::TStartArguments::TAction;
-    // Help and version need no display, so they are answered before the
-    // toolkit starts; it takes its own options out of the list.
-    const quorvel::TStartArguments early =
-        quorvel::ParseStartArguments(ArgumentsAfterName(argc, argv));
-    if (early.action == TAction::Help || early.action == TAction::Version)
-        return quorvel::ReportStartArguments(early, std::cout, std::cerr);
-
-    quorvel::TQuorvelApplication application(argc, argv);
+    // Read before the window system starts: help, version and wrong use
+    // must answer where there is no display.
     const quorvel::TStartArguments arguments =
         quorvel::ParseStartArguments(ArgumentsAfterName(argc, argv));
     if (arguments.action != TAction::Run)
         return quorvel::ReportStartArguments(arguments, std::cout, std::cerr);
 
+    quorvel::TQuorvelApplication application(argc, argv);
+    quorvel::InstallSystemTexts(application);
     quorvel::TApplicationWindows windows;
     windows.MainWindow().show();
     if (!arguments.file.empty())

@@ -17,10 +17,13 @@ struct TStartArguments {
     std::string error;
 };
 
-/// Reads the arguments that follow the program name: `--help` or `-h` and
-/// `--version` win wherever they stand; otherwise at most one file name,
-/// after `--` also one that begins with "-". Any other option is a usage
-/// error.
+/// Reads the arguments that follow the program name, before the window
+/// system starts, so that help, version and wrong use need no display:
+/// `--help` or `-h` and `--version` win wherever they stand; otherwise at most
+/// one file name, after `--` also one that begins with "-". The toolkit's own
+/// options (`-platform offscreen`, `-style NAME`, `-reverse`, ...) are passed
+/// over with their values, for the toolkit takes them itself. Any other option
+/// is a usage error.
 TStartArguments ParseStartArguments(std::span<const char* const> args);
 
 /// Prints what help, version or a usage error ask for (help and version to

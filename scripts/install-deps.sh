@@ -5,15 +5,16 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev libgl1-mesa-dev
+    qt6-base-dev libgl1-mesa-dev qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth
     fontconfig fonts-dejavu-core fonts-liberation2
-    avra
-    libsimavr-dev libelf-dev simavr
+    avra avrdude
+    libsimavr-dev libelf-dev simavr arduino-core-avr
     poppler-utils
     python3
+    man-db desktop-file-utils appstream lintian
 )
 
 missing=()

@@ -7,8 +7,10 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
 
-foreach(installed bin/quorvel share/applications/quorvel.desktop
-                  share/icons/hicolor/scalable/apps/quorvel.svg)
+foreach(installed bin/quorvel bin/quorvel-highlight share/applications/quorvel.desktop
+                  share/icons/hicolor/scalable/apps/quorvel.svg
+                  share/metainfo/quorvel.metainfo.xml share/man/man1/quorvel.1.gz
+                  share/man/man1/quorvel-highlight.1.gz share/doc/quorvel/README.md)
     if(NOT EXISTS "${PREFIX}/${installed}")
         message(FATAL_ERROR "not installed: ${installed}")
     endif()

@@ -1,18 +1,21 @@
 #include "gui_test_support.h"
 
 #include "app/edito_unit.h"
+#include "app/system_translations.h"
 #include "editor/widget/source_edit.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 
 #include <atomic>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <random>
 
@@ -167,6 +170,18 @@ std::uintmax_t TScratchFolder::Identity(const QString& name) const {
     if (::stat((folder_ / name.toStdString()).c_str(), &status) != 0)
         return 0;
     return status.st_ino;
+}
+
+bool InstallGermanSystemTextsAsAsked(QCoreApplication& application) {
+    if (qEnvironmentVariable("QUORVEL_TEST_GERMAN_SYSTEM_TEXTS") != QLatin1String("1"))
+        return true;
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (InstallGermanSystemTexts(application, folder))
+        return true;
+    std::cerr << "SKIP: the toolkit's German translations (qtbase_de.qm, Debian package "
+                 "qt6-translations-l10n) are not in "
+              << folder.toStdString() << '\n';
+    return false;
 }
 
 } // namespace quorvel::test

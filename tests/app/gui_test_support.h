@@ -110,6 +110,15 @@ private:
     std::unique_ptr<TApplicationWindows> windows_;
 };
 
+/// The exit code of a suite that cannot run here; ctest counts it as skipped.
+inline constexpr int kSuiteSkipped = 77;
+
+/// With QUORVEL_TEST_GERMAN_SYSTEM_TEXTS=1 in the environment, installs the
+/// toolkit's German translations as a German desktop has them, so that a
+/// suite shows that they change none of the program's own texts. False, with
+/// the reason printed, when this machine lacks them.
+bool InstallGermanSystemTextsAsAsked(QCoreApplication& application);
+
 } // namespace quorvel::test
 
 /// The entry of a GUI test program: the tests run inside the real
@@ -118,6 +127,8 @@ private:
     int main(int argc, char* argv[]) {                                                             \
         quorvel::TQuorvelApplication application(argc, argv);                                      \
         application.setQuitOnLastWindowClosed(false);                                              \
+        if (!quorvel::test::InstallGermanSystemTextsAsAsked(application))                          \
+            return quorvel::test::kSuiteSkipped;                                                   \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
     }

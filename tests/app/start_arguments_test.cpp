@@ -33,10 +33,12 @@ struct TProgramRun {
     QString err;
 };
 
+// Without any display: help, version and wrong use must not need one.
 TProgramRun RunProgram(const QStringList& arguments) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const char* display : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QLatin1String(display));
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(QUORVEL_PROGRAM), arguments);
     process.waitForFinished(30000);
@@ -71,6 +73,13 @@ private slots:
             << QStringList{"-x", "a.asm"} << TAction::UsageError << QString();
         QTest::newRow("two files")
             << QStringList{"a.asm", "b.asm"} << TAction::UsageError << QString();
+        QTest::newRow("the toolkit's option and its value")
+            << QStringList{"-platform", "offscreen", "a.asm"} << TAction::Run << "a.asm";
+        QTest::newRow("the toolkit's option with two dashes")
+            << QStringList{"a.asm", "--style", "fusion"} << TAction::Run << "a.asm";
+        QTest::newRow("the toolkit's flag") << QStringList{"-reverse"} << TAction::Run << QString();
+        QTest::newRow("a toolkit option's name after --")
+            << QStringList{"--", "-style"} << TAction::Run << "-style";
     }
 
     void ArgumentsAskForOneThing() {
