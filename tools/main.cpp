@@ -1,7 +1,7 @@
 // quorvel-highlight: the editor's highlighter on the command line.
 
 #include "command_line.h"
-#include "file_bytes.h"
+#include "editor/core/file_bytes.h"
 #include "highlighter/rule_highlighter.h"
 #include "html_page.h"
 #include "output_sink.h"

@@ -1,6 +1,6 @@
 #include "text_limits.h"
 
-#include "file_bytes.h"
+#include "editor/core/file_bytes.h"
 
 namespace quorvel {
 

@@ -1,6 +1,6 @@
 #include "big_avr_file.h"
 
-#include "tests/support/file_bytes.h"
+#include "editor/core/file_bytes.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -29,7 +29,7 @@ std::string CorpusPass() {
     });
     std::string pass;
     for (const fs::path& file : files) {
-        pass += testing::FileBytes(file);
+        pass += ReadFileBytes(file);
         if (!pass.empty() && pass.back() != '\n' && pass.back() != '\r')
             pass += '\n';
     }
@@ -58,7 +58,7 @@ std::string BigAvrFile(int megabytes) {
 }
 
 std::string BigAvrText(int megabytes) {
-    return testing::FileBytes(BigAvrFile(megabytes));
+    return ReadFileBytes(BigAvrFile(megabytes));
 }
 
 std::string AvrFileOfLines(int lines) {

@@ -1,9 +1,9 @@
 // The AVR rule set as it ships: the text built into the program, what it loads
 // into, and that the writer gives the same text back.
 
+#include "editor/core/file_bytes.h"
 #include "highlighter/rule_highlighter.h"
 #include "rules/avr_rules.h"
-#include "tests/support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ bool IsCreditLine(const std::string& line) {
 }
 
 TEST(AvrRules, BuiltInTextIsTheRuleFile) {
-    EXPECT_EQ(AvrRuleMarkup(), testing::FileBytes(QUORVEL_AVR_MARKUP_FILE));
+    EXPECT_EQ(AvrRuleMarkup(), ReadFileBytes(QUORVEL_AVR_MARKUP_FILE));
 }
 
 TEST(AvrRules, FileHasTheWritersLineCountAndLineEnds) {

@@ -1,11 +1,11 @@
 // Every file of the AVR corpus highlighted as the editor does: no failure, and
 // the tokens of every line cover it exactly.
 
+#include "editor/core/file_bytes.h"
 #include "editor/core/text_walk.h"
 #include "editor/core/token_coverage.h"
 #include "highlighter/rule_highlighter.h"
 #include "rules/avr_rules.h"
-#include "tests/support/file_bytes.h"
 #include "tests/support/shared_files.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +71,7 @@ TEST(AvrCorpus, EveryFileScansAndTokensCoverEachLine) {
     for (const auto& file : files) {
         SCOPED_TRACE(file.filename().string());
         TCorpusCheck check(highlighter);
-        const TRangeState end = ScanText(highlighter, testing::FileBytes(file), check);
+        const TRangeState end = ScanText(highlighter, ReadFileBytes(file), check);
         EXPECT_TRUE(check.Coverage().Ok()) << check.Coverage().Failure();
         EXPECT_EQ(check.FirstLineOutsideRoot(), -1);
         EXPECT_EQ(end, TRangeState{&highlighter.RootRange()});

@@ -1,6 +1,6 @@
 #include "tests/support/temp_file.h"
 
-#include "tests/support/file_bytes.h"
+#include "editor/core/file_bytes.h"
 
 #include <atomic>
 #include <fstream>
@@ -26,7 +26,7 @@ void TTempFile::Write(std::string_view bytes) const {
 }
 
 std::string TTempFile::Read() const {
-    return FileBytes(path_);
+    return ReadFileBytes(path_);
 }
 
 } // namespace quorvel::testing

@@ -3,8 +3,8 @@
 // listing it must give. A deliberate change of the highlighting is taken over
 // with scripts/update-golden.sh.
 
+#include "editor/core/file_bytes.h"
 #include "editor/core/text_walk.h"
-#include "file_bytes.h"
 #include "highlighter/rule_highlighter.h"
 #include "listing_text.h"
 #include "rules/avr_rules.h"

@@ -1,7 +1,7 @@
 // quorvel-highlight run as a program: its outputs byte for byte, and its exit
 // codes and messages.
 
-#include "file_bytes.h"
+#include "editor/core/file_bytes.h"
 #include "highlighter/rule_highlighter.h"
 #include "rules/avr_rules.h"
 

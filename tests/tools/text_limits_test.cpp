@@ -1,7 +1,7 @@
 // The tool refuses a text whose lines or columns its 32-bit counts would get
 // wrong. The real limit needs a file of 2 GB; a small limit shows the same
 // rule, with NUL bytes, which break lines as the editor's loading does.
-#include "file_bytes.h"
+#include "editor/core/file_bytes.h"
 #include "text_limits.h"
 
 #include <gtest/gtest.h>

@@ -14,13 +14,13 @@ struct TFileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-[[noreturn]] void Fail(const std::string& path) {
-    throw EFileError("cannot read " + path + ": " + std::strerror(errno));
+[[noreturn]] void Fail(const std::filesystem::path& path) {
+    throw EFileError("cannot read " + path.string() + ": " + std::strerror(errno));
 }
 
 } // namespace
 
-std::string ReadFileBytes(const std::string& path) {
+std::string ReadFileBytes(const std::filesystem::path& path) {
     const std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file)
         Fail(path);

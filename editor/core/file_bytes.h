@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -11,7 +12,9 @@ public:
     explicit EFileError(const std::string& message) : std::runtime_error(message) {}
 };
 
-/// The whole content of the file at `path`, byte for byte.
-std::string ReadFileBytes(const std::string& path);
+/// The whole content of the file at `path`, byte for byte. Throws
+/// `EFileError` (in English, naming the file and the system's reason) when it
+/// cannot be read.
+std::string ReadFileBytes(const std::filesystem::path& path);
 
 } // namespace quorvel
