@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,13 @@ TEST(ReadOnly, DeletingWithoutSelectionDoesNothing) {
         editor.DeleteSelection();
         EXPECT_EQ(EditorText(editor), "ab|c");
         EXPECT_TRUE(editor.History().UndoList().Empty());
+    }
+}
+
+TEST(Commands, AWrongCommandListFailsInsteadOfRunning) {
+    for (const char* commands : {"\"abc", "'a' \"", "'", "'ab", "ecNoSuchCommand"}) {
+        TEditorEngine editor;
+        EXPECT_THROW(RunCommands(editor, commands), std::invalid_argument) << commands;
     }
 }
 

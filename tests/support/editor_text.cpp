@@ -84,12 +84,18 @@ void RunCommands(TEditorEngine& editor, std::string_view commands) {
             continue;
         }
         if (commands[i] == '\'') {
+            if (i + 2 >= commands.size() || commands[i + 2] != '\'')
+                throw std::invalid_argument("unclosed ' in " + std::string(commands));
             editor.TypeChar(commands[i + 1]);
             i += 3;
             continue;
         }
         if (commands[i] == '"') {
             const std::size_t end = commands.find('"', i + 1);
+            // Without its closing quote the text would run on past the end
+            // and the reading start over at the beginning, for ever.
+            if (end == std::string_view::npos)
+                throw std::invalid_argument("unclosed \" in " + std::string(commands));
             editor.TypeText(commands.substr(i + 1, end - i - 1));
             i = end + 1;
             continue;

@@ -20,7 +20,8 @@ void SetEditorText(TEditorEngine& editor, std::string_view marked);
 std::string EditorText(const TEditorEngine& editor);
 
 /// Runs commands given by name, separated by blanks; "'x'" types x and
-/// "\"text\"" types the text.
+/// "\"text\"" types the text. Throws std::invalid_argument, which fails the
+/// test, for an unknown name or a quote that is not closed.
 void RunCommands(TEditorEngine& editor, std::string_view commands);
 
 /// One table row: the marked text before, the commands, the marked text after.
