@@ -1,14 +1,15 @@
 #include "assembler_controller.h"
 
-#include "assembler_host.h"
 #include "confirmation.h"
+#include "document_session.h"
 #include "error_box.h"
+#include "file_path.h"
+#include "message_list.h"
+#include "message_marks.h"
 #include "message_pane.h"
 
 #include "editor/widget/source_edit.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QMainWindow>
 
 #include <algorithm>
@@ -16,10 +17,6 @@
 namespace quorvel {
 
 namespace {
-
-QString FileOf(const TAssemblerMessage& message) {
-    return QFile::decodeName(QByteArray::fromStdString(message.file));
-}
 
 QString Summary(const TAssemblerRun& run) {
     if (run.cancelled)
@@ -32,16 +29,27 @@ QString Summary(const TAssemblerRun& run) {
     return summary;
 }
 
+std::vector<TMessage> MessagesOf(const TAssemblerReport& report) {
+    std::vector<TMessage> messages;
+    messages.reserve(report.messages.size());
+    for (const TAssemblerMessage& message : report.messages)
+        messages.push_back(
+            {message.kind, message.file, message.line, QString::fromLocal8Bit(message.text)});
+    return messages;
+}
+
 } // namespace
 
 TAssemblerController::TAssemblerController(QMainWindow& window, TSourceEdit& editor,
-                                           TAssemblerHost& host)
-    : QObject(&window), window_(window), editor_(editor), host_(host),
-      pane_(new TMessagePane(&window)), runner_(this) {
+                                           TDocumentSession& document)
+    : QObject(&window), window_(window), editor_(editor), document_(document),
+      messages_(new TMessageList(this)),
+      marks_(new TMessageMarks(*messages_, document, editor.Engine(), this)),
+      pane_(new TMessagePane(*messages_, &window)), runner_(this) {
     window.addDockWidget(Qt::BottomDockWidgetArea, pane_);
     pane_->hide();
     connect(pane_, &TMessagePane::RowActivated, this,
-            [this](int row) { ShowingErrors([this, row] { GoToMessage(row); }); });
+            [this](int id) { ShowingErrors([this, id] { GoToMessage(id); }); });
     connect(pane_, &TMessagePane::CancelRequested, &runner_, &TAssemblerRunner::Cancel);
     connect(&runner_, &TAssemblerRunner::OutputAdded, pane_, &TMessagePane::AppendOutput);
     connect(&runner_, &TAssemblerRunner::Finished, this, &TAssemblerController::RunFinished);
@@ -50,101 +58,57 @@ TAssemblerController::TAssemblerController(QMainWindow& window, TSourceEdit& edi
 void TAssemblerController::Assemble() {
     if (runner_.Running())
         return;
-    const QString assembler = TAssemblerRunner::FindAssembler();
-    if (assembler.isEmpty()) {
+    const std::filesystem::path assembler = TAssemblerRunner::FindAssembler();
+    if (assembler.empty()) {
         ShowErrorBox(QStringLiteral(
             "Der Assembler avra wurde nicht gefunden. Bitte das Debian-Paket \u201Eavra\u201C "
             "installieren (apt-get install avra) oder in der Umgebungsvariablen QUORVEL_AVRA "
             "den Pfad zum Assembler angeben."));
         return;
     }
-    if (!host_.SaveBeforeAssembling())
+    if (!document_.EnsureSaved())
         return;
-    const QString file = host_.DocumentFile();
-    messages_.clear();
-    editor_.Engine().ClearLineMarks();
+    messages_->SetMessages(TMessageSource::Assembler, {});
     const bool firstRun = pane_->isHidden() && !paneShown_;
-    pane_->StartRun(QFileInfo(file).fileName());
+    pane_->StartRun(QtPath(document_.File().filename()));
     // The pane opens low the first time; after that it keeps the height the
     // user gave it.
     if (firstRun) {
         window_.resizeDocks({pane_}, {window_.height() / 3}, Qt::Vertical);
         paneShown_ = true;
     }
-    runner_.Start(assembler, file);
+    runner_.Start(assembler, document_.File());
 }
 
 void TAssemblerController::RunFinished(const TAssemblerRun& run) {
-    messages_ = run.report.messages;
-    pane_->SetMessages(messages_);
+    messages_->SetMessages(TMessageSource::Assembler, MessagesOf(run.report));
     pane_->FinishRun(Summary(run));
-    MarkDocumentLines();
-}
-
-void TAssemblerController::MarkDocumentLines() {
-    std::vector<TLineMark> marks;
-    const std::int32_t lines = editor_.Engine().Lines().Count();
-    for (std::size_t row = 0; row < messages_.size(); ++row) {
-        const TAssemblerMessage& message = messages_[row];
-        if (!IsDocumentFile(FileOf(message)) || message.line > lines)
-            continue;
-        marks.push_back(TLineMark{
-            message.line - 1,
-            message.kind == TMessageKind::Error ? TLineMarkKind::Error : TLineMarkKind::Warning,
-            (message.kind == TMessageKind::Error ? "Fehler: " : "Warnung: ") + message.text,
-            static_cast<int>(row)});
-    }
-    editor_.Engine().SetLineMarks(std::move(marks));
-}
-
-bool TAssemblerController::IsDocumentFile(const QString& file) const {
-    const QString document = host_.DocumentFile();
-    if (document.isEmpty())
-        return false;
-    const QFileInfo a(file);
-    const QFileInfo b(document);
-    const QString canonicalA = a.canonicalFilePath();
-    return canonicalA.isEmpty() ? a.absoluteFilePath() == b.absoluteFilePath()
-                                : canonicalA == b.canonicalFilePath();
 }
 
 void TAssemblerController::NextMessage() {
-    if (messages_.empty())
-        return;
-    const int count = static_cast<int>(messages_.size());
-    const int row = (pane_->CurrentRow() + 1) % count;
-    pane_->SelectRow(row);
-    GoToMessage(row);
+    if (const std::optional<int> id = pane_->ChooseNext(1))
+        GoToMessage(*id);
 }
 
 void TAssemblerController::PreviousMessage() {
-    if (messages_.empty())
-        return;
-    const int count = static_cast<int>(messages_.size());
-    const int current = pane_->CurrentRow();
-    const int row = current <= 0 ? count - 1 : current - 1;
-    pane_->SelectRow(row);
-    GoToMessage(row);
+    if (const std::optional<int> id = pane_->ChooseNext(-1))
+        GoToMessage(*id);
 }
 
-void TAssemblerController::GoToMessage(int row) {
-    if (row < 0 || row >= static_cast<int>(messages_.size()))
+void TAssemblerController::GoToMessage(int id) {
+    const TMessageList::TRow* row = messages_->Find(id);
+    if (row == nullptr || row->message.file.empty())
         return;
-    const TAssemblerMessage message = messages_[static_cast<std::size_t>(row)];
-    const QString file = FileOf(message);
-    if (!IsDocumentFile(file)) {
+    const TMessage message = row->message;
+    if (!document_.IsDocumentFile(message.file)) {
         const QString question =
             QStringLiteral("Die Meldung betrifft die Datei %1. Soll sie geöffnet werden?")
-                .arg(QFileInfo(file).fileName());
-        if (!Confirm(&window_, question) || !host_.OpenMessageFile(file))
+                .arg(QtPath(message.file.filename()));
+        if (!Confirm(&window_, question) || !document_.OpenFile(message.file))
             return;
-        MarkDocumentLines();
     }
-    // The mark has moved with its line while the text was edited.
-    std::int32_t line = editor_.Engine().LineMarks().LineOf(row);
-    if (line < 0)
-        line = message.line - 1;
-    ShowLine(line);
+    if (message.line > 0)
+        ShowLine(marks_->LineOf(id));
 }
 
 void TAssemblerController::ShowLine(std::int32_t line) {

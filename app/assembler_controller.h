@@ -3,26 +3,29 @@
 #include "assembler_runner.h"
 
 #include <QObject>
-#include <QString>
 
-#include <vector>
+#include <cstdint>
 
 class QMainWindow;
 
 namespace quorvel {
 
-class TAssemblerHost;
+class TDocumentSession;
+class TMessageList;
+class TMessageMarks;
 class TMessagePane;
 class TSourceEdit;
 
-/// Assembling from the editor: saves, runs the assembler, lists its messages
-/// in the pane "Meldungen", marks their lines in the editor and walks them.
+/// Assembling from the editor: saves, runs the assembler, puts its messages
+/// into the message list (which the pane "Meldungen" shows and the gutter
+/// marks are made from) and walks them.
 class TAssemblerController : public QObject {
     Q_OBJECT
 public:
     /// Adds the pane, hidden, below `window`'s editor.
-    TAssemblerController(QMainWindow& window, TSourceEdit& editor, TAssemblerHost& host);
+    TAssemblerController(QMainWindow& window, TSourceEdit& editor, TDocumentSession& document);
 
+    TMessageList& Messages() { return *messages_; }
     TMessagePane& Pane() { return *pane_; }
     bool Running() const { return runner_.Running(); }
 
@@ -30,23 +33,21 @@ public:
     void Assemble();
     void NextMessage();
     void PreviousMessage();
-    /// Goes to the message in `row`: its line in the editor, or first the
-    /// offer to open its file.
-    void GoToMessage(int row);
+    /// Goes to the message `id`: its line in the editor, or first the offer
+    /// to open its file.
+    void GoToMessage(int id);
 
 private:
     void RunFinished(const TAssemblerRun& run);
-    /// Marks the lines of the messages about the document's file.
-    void MarkDocumentLines();
-    bool IsDocumentFile(const QString& file) const;
     void ShowLine(std::int32_t line);
 
     QMainWindow& window_;
     TSourceEdit& editor_;
-    TAssemblerHost& host_;
+    TDocumentSession& document_;
+    TMessageList* messages_;
+    TMessageMarks* marks_;
     TMessagePane* pane_;
     TAssemblerRunner runner_;
-    std::vector<TAssemblerMessage> messages_;
     bool paneShown_ = false;
 };
 

@@ -1,29 +1,27 @@
 #include "assembler_runner.h"
 
-#include "assembly/include_links.h"
+#include "file_path.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "assembly/include_links.h"
+#include "assembly/include_search.h"
+
 #include <QStandardPaths>
 
+#include <cstdlib>
 #include <exception>
+#include <system_error>
+
+#include <unistd.h>
 
 namespace quorvel {
 
-const QString TAssemblerRunner::kDeviceFolder = QStringLiteral("/usr/share/avra");
-
-namespace {
-
-std::filesystem::path FsPath(const QString& name) {
-    return std::filesystem::path(QFile::encodeName(name).toStdString());
-}
-
-} // namespace
+namespace fs = std::filesystem;
 
 TAssemblerRunner::TAssemblerRunner(QObject* parent) : QObject(parent) {}
 
 TAssemblerRunner::~TAssemblerRunner() {
+    // The link walk stops at its next name; its result is dropped unseen.
+    linking_ = {};
     if (process_) {
         process_->disconnect(this);
         process_->kill();
@@ -31,39 +29,68 @@ TAssemblerRunner::~TAssemblerRunner() {
     }
 }
 
-QString TAssemblerRunner::FindAssembler() {
-    const QString configured = qEnvironmentVariable("QUORVEL_AVRA");
-    if (!configured.isEmpty()) {
-        const QFileInfo file(configured);
-        return file.isFile() && file.isExecutable() ? file.absoluteFilePath() : QString();
+fs::path TAssemblerRunner::FindAssembler() {
+    if (const char* configured = std::getenv("QUORVEL_AVRA"); configured && *configured) {
+        std::error_code error;
+        const fs::path file = fs::absolute(configured, error);
+        const bool runnable =
+            !error && fs::is_regular_file(file, error) && ::access(file.c_str(), X_OK) == 0;
+        return runnable ? file : fs::path();
     }
-    return QStandardPaths::findExecutable(QStringLiteral("avra"));
+    return FsPath(QStandardPaths::findExecutable(QStringLiteral("avra")));
 }
 
-void TAssemblerRunner::Start(const QString& assembler, const QString& sourceFile) {
+void TAssemblerRunner::Start(const fs::path& assembler, const fs::path& sourceFile) {
     if (Running())
         return;
-    const QFileInfo source(sourceFile);
-    folder_ = source.absolutePath();
+    assembler_ = assembler;
+    source_ = sourceFile;
     output_.clear();
     cancelled_ = false;
-    try {
-        links_ = std::make_unique<TIncludeLinkFolder>(
-            FsPath(source.absoluteFilePath()),
-            std::vector<std::filesystem::path>{FsPath(folder_), FsPath(kDeviceFolder)});
-    } catch (const std::exception&) {
-        links_.reset(); // the run goes on; only wrongly cased includes then fail
-    }
+    state_ = TState::Linking;
+    linking_ = std::jthread([this, source = sourceFile](std::stop_token stop) {
+        std::shared_ptr<TIncludeLinkFolder> links;
+        try {
+            links = std::make_shared<TIncludeLinkFolder>(
+                source, IncludeFolders(source, kDeviceFolder), stop);
+        } catch (const std::exception&) {
+            // The run goes on without links; only wrongly cased includes fail.
+        }
+        // Handed to the window's thread; dropped there unseen when this
+        // runner is gone by then.
+        QMetaObject::invokeMethod(
+            this, [this, links] { LinksMade(links); }, Qt::QueuedConnection);
+    });
+}
 
-    QStringList arguments{QStringLiteral("-I"), folder_, QStringLiteral("-I"), kDeviceFolder};
+void TAssemblerRunner::LinksMade(std::shared_ptr<TIncludeLinkFolder> links) {
+    if (state_ != TState::Linking)
+        return;
+    linking_.join();
+    links_ = std::move(links);
+    if (cancelled_) {
+        TAssemblerRun run;
+        run.cancelled = true;
+        Finish(std::move(run));
+        return;
+    }
+    StartAssembler();
+}
+
+void TAssemblerRunner::StartAssembler() {
+    state_ = TState::Assembling;
+    const fs::path folder = source_.parent_path();
+    QStringList arguments;
+    for (const fs::path& includes : IncludeFolders(source_, kDeviceFolder))
+        arguments << QStringLiteral("-I") << QtPath(includes);
     if (links_)
-        arguments << QStringLiteral("-I") << QFile::decodeName(links_->Folder().c_str());
+        arguments << QStringLiteral("-I") << QtPath(links_->Folder());
     // A name that starts with "-" would read as an option.
-    const QString name = source.fileName();
+    const QString name = QtPath(source_.filename());
     arguments << (name.startsWith(QLatin1Char('-')) ? QStringLiteral("./") + name : name);
 
     process_ = std::make_unique<QProcess>();
-    process_->setWorkingDirectory(folder_);
+    process_->setWorkingDirectory(QtPath(folder));
     process_->setProcessChannelMode(QProcess::MergedChannels);
     connect(process_.get(), &QProcess::readyReadStandardOutput, this, [this] {
         const QByteArray bytes = process_->readAllStandardOutput();
@@ -75,14 +102,17 @@ void TAssemblerRunner::Start(const QString& assembler, const QString& sourceFile
         if (error == QProcess::FailedToStart)
             StartFailed();
     });
-    process_->start(assembler, arguments);
+    process_->start(QtPath(assembler_), arguments);
 }
 
 void TAssemblerRunner::Cancel() {
     if (!Running())
         return;
     cancelled_ = true;
-    process_->kill();
+    if (state_ == TState::Linking)
+        linking_.request_stop(); // LinksMade ends the run
+    else
+        process_->kill();
 }
 
 void TAssemblerRunner::ProcessEnded(int exitCode, QProcess::ExitStatus status) {
@@ -90,7 +120,7 @@ void TAssemblerRunner::ProcessEnded(int exitCode, QProcess::ExitStatus status) {
     TAssemblerRun run;
     run.report = ParseAssemblerOutput(std::string_view(output_.constData(), output_.size()));
     for (TAssemblerMessage& message : run.report.messages)
-        message.file = QFile::encodeName(AbsoluteFile(message.file)).toStdString();
+        message.file = RealFile(message.file);
     run.cancelled = cancelled_;
     run.exitCode = exitCode;
     run.succeeded = !cancelled_ && status == QProcess::NormalExit && exitCode == 0;
@@ -107,19 +137,20 @@ void TAssemblerRunner::StartFailed() {
 }
 
 void TAssemblerRunner::Finish(TAssemblerRun run) {
-    // The process object may still be inside its own signal: it goes later.
-    process_->disconnect(this);
-    process_.release()->deleteLater();
+    if (process_) {
+        // The process object may still be inside its own signal: it goes later.
+        process_->disconnect(this);
+        process_.release()->deleteLater();
+    }
     links_.reset();
+    state_ = TState::Idle;
     emit Finished(run);
 }
 
-QString TAssemblerRunner::AbsoluteFile(const std::string& reported) const {
-    std::filesystem::path file(reported);
-    if (links_)
-        file = links_->RealFile(file);
-    const QString name = QFile::decodeName(file.c_str());
-    return QDir::cleanPath(QDir(folder_).absoluteFilePath(name));
+fs::path TAssemblerRunner::RealFile(const fs::path& reported) const {
+    const fs::path file = links_ ? links_->RealFile(reported) : reported;
+    // The assembler names files relative to its working folder.
+    return (source_.parent_path() / file).lexically_normal();
 }
 
 } // namespace quorvel

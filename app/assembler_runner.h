@@ -6,7 +6,9 @@
 #include <QProcess>
 #include <QString>
 
+#include <filesystem>
 #include <memory>
+#include <thread>
 
 namespace quorvel {
 
@@ -24,25 +26,26 @@ struct TAssemblerRun {
 };
 
 /// Runs the assembler on a source file as a child process, without blocking:
-/// in the file's folder, with that folder, the assembler's device folder and
-/// a folder of case-corrected include links as include folders.
+/// in the file's folder, with the include folders in the assembler's order
+/// (IncludeFolders) and a folder of case-corrected include links after them.
+/// The links are made on a thread of their own first, since a source may
+/// include thousands of names; "Abbrechen" ends that step as it ends the
+/// assembler.
 class TAssemblerRunner : public QObject {
     Q_OBJECT
 public:
-    /// The folder where the assembler's package keeps its device include files.
-    static const QString kDeviceFolder;
-
     explicit TAssemblerRunner(QObject* parent = nullptr);
     ~TAssemblerRunner() override;
 
     /// The assembler program: the one QUORVEL_AVRA names when it is set,
     /// otherwise avra on the PATH; empty when there is none.
-    static QString FindAssembler();
+    static std::filesystem::path FindAssembler();
 
-    bool Running() const { return process_ != nullptr; }
-    /// Starts `assembler` on `sourceFile`; `Finished` tells the end. Does
-    /// nothing while a run is going on.
-    void Start(const QString& assembler, const QString& sourceFile);
+    /// From the start of a run until `Finished`.
+    bool Running() const { return state_ != TState::Idle; }
+    /// Starts `assembler` on `sourceFile` (an absolute path); `Finished`
+    /// tells the end. Does nothing while a run is going on.
+    void Start(const std::filesystem::path& assembler, const std::filesystem::path& sourceFile);
     /// Ends the run; `Finished` follows with `cancelled` set.
     void Cancel();
 
@@ -52,14 +55,21 @@ signals:
     void Finished(const quorvel::TAssemblerRun& run);
 
 private:
+    enum class TState { Idle, Linking, Assembling };
+
+    void LinksMade(std::shared_ptr<TIncludeLinkFolder> links);
+    void StartAssembler();
     void ProcessEnded(int exitCode, QProcess::ExitStatus status);
     void StartFailed();
     void Finish(TAssemblerRun run);
-    QString AbsoluteFile(const std::string& reported) const;
+    std::filesystem::path RealFile(const std::filesystem::path& reported) const;
 
+    TState state_ = TState::Idle;
+    std::jthread linking_;
     std::unique_ptr<QProcess> process_;
-    std::unique_ptr<TIncludeLinkFolder> links_;
-    QString folder_;
+    std::shared_ptr<TIncludeLinkFolder> links_;
+    std::filesystem::path assembler_;
+    std::filesystem::path source_;
     QByteArray output_;
     bool cancelled_ = false;
 };

@@ -1,6 +1,7 @@
 #include "document_printing.h"
 
-#include "file_replace.h"
+#include "device_file_write.h"
+#include "file_path.h"
 
 #include "editor/widget/page_printer.h"
 #include "editor/widget/source_edit.h"
@@ -69,7 +70,7 @@ bool PaintPages(QWidget& parent, const TSourceEdit& editor, const QString& title
 
 void PrintToPdf(QWidget& parent, const TSourceEdit& editor, const QString& title,
                 const QPrinter& printer) {
-    ReplaceFile(printer.outputFileName(), [&](QIODevice& file) {
+    WriteFileThroughDevice(FsPath(printer.outputFileName()), [&](QIODevice& file) {
         QPdfWriter writer(&file);
         writer.setPageLayout(printer.pageLayout());
         writer.setResolution(printer.resolution());
@@ -81,9 +82,9 @@ void PrintToPdf(QWidget& parent, const TSourceEdit& editor, const QString& title
 
 } // namespace
 
-void PrintDocument(QWidget& parent, const TSourceEdit& editor, const QString& fileName) {
+void PrintDocument(QWidget& parent, const TSourceEdit& editor, const std::filesystem::path& file) {
     const QString title =
-        fileName.isEmpty() ? QStringLiteral("Unbenannt") : QDir::toNativeSeparators(fileName);
+        file.empty() ? QStringLiteral("Unbenannt") : QDir::toNativeSeparators(QtPath(file));
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(title);
     printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);

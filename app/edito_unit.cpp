@@ -3,13 +3,14 @@
 #include "about_box.h"
 #include "application_windows.h"
 #include "assembler_controller.h"
-#include "confirmation.h"
+#include "dialog_questions.h"
 #include "document_printing.h"
+#include "document_session.h"
 #include "error_box.h"
 #include "file_drop.h"
+#include "instruction_help_at.h"
 #include "key_router.h"
 #include "message_pane.h"
-#include "mnemonic_help.h"
 #include "source_navigation.h"
 
 #include "dialogs/find_dialog.h"
@@ -23,21 +24,15 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStatusBar>
-#include <QStringList>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
-
-#include <filesystem>
+#include <QTreeView>
 
 namespace quorvel {
 
@@ -47,23 +42,6 @@ const QString kInsert = QStringLiteral("Einfügen");
 const QString kOverwrite = QStringLiteral("Überschreiben");
 const QString kEasyMode = QStringLiteral("Easy-Modus");
 const QString kExpertMode = QStringLiteral("Experten-Modus");
-
-/// The filter of both file dialogs: "Assembler (*.asm)|*.asm|Textdateien
-/// (*.txt)|*.txt|alle Dateien (*.*)|*.*", one entry per name.
-QStringList FileFilters() {
-    return {QStringLiteral("Assembler (*.asm)"), QStringLiteral("Textdateien (*.txt)"),
-            QStringLiteral("alle Dateien (*.*)")};
-}
-
-void SetFileFilters(TFileDialog& dialog) {
-    dialog.setNameFilters(FileFilters());
-    dialog.selectNameFilter(FileFilters().front());
-}
-
-/// A file name in the file system's own encoding.
-std::filesystem::path FilePath(const QString& fileName) {
-    return std::filesystem::path(QFile::encodeName(fileName).toStdString());
-}
 
 QString ConstantPrefix(const QString& typeText) {
     if (typeText == QLatin1String("bin"))
@@ -114,12 +92,11 @@ Tassembler_editor::Tassembler_editor() : QMainWindow(nullptr) {
     SearchSession1 = std::make_unique<TSearchSession>(SE_asmText->Engine());
     FindDialog1 = new TFindDialog(*SearchSession1, this);
     connect(SE_asmText, &TSourceEdit::StateChanged, FindDialog1, &TFindDialog::UpdateButtons);
-    Navigation1 = new TSourceNavigation(
-        *SE_asmText, *this, [this](const QString& fileName) { OpenMessageFile(fileName); },
-        [this] { return documentFile_; });
+    Navigation1 = new TSourceNavigation(*SE_asmText, *this, *Document);
 
     SE_asmText->installEventFilter(new TKeyRouter(*MainMenu1, ActionList1, this));
-    installEventFilter(new TFileDropOpener(*this, [this](const QString& file) { OpenFile(file); }));
+    installEventFilter(
+        new TFileDropOpener(*this, [this](const std::filesystem::path& file) { OpenFile(file); }));
 
     connect(SE_asmText, &TSourceEdit::StateChanged, this, &Tassembler_editor::UpdateActionStates);
     UpdateActionStates();
@@ -389,18 +366,21 @@ void Tassembler_editor::CreateFileDialogs() {
     SD_Speichern->setDefaultSuffix(QStringLiteral("txt"));
     SD_Speichern->setOption(QFileDialog::DontConfirmOverwrite, false);
     SD_Speichern->setSizeGripEnabled(true);
+
+    questions_ = std::make_unique<TDialogQuestions>(*this, *OD_oeffnen, *SD_Speichern);
+    Document = new TDocumentSession(SE_asmText->Engine(), *questions_, this);
 }
 
 void Tassembler_editor::CreateAssembler() {
-    Assembler = new TAssemblerController(*this, *SE_asmText, *this);
-    OnTriggered(*Assemblieren1, *this, [this] { Assembler->Assemble(); });
-    OnTriggered(*NaechsteMeldung1, *this, [this] { Assembler->NextMessage(); });
-    OnTriggered(*VorigeMeldung1, *this, [this] { Assembler->PreviousMessage(); });
+    Assembling = new TAssemblerController(*this, *SE_asmText, *Document);
+    OnTriggered(*Assemblieren1, *this, [this] { Assembling->Assemble(); });
+    OnTriggered(*NaechsteMeldung1, *this, [this] { Assembling->NextMessage(); });
+    OnTriggered(*VorigeMeldung1, *this, [this] { Assembling->PreviousMessage(); });
     // The key router keeps these keys for the editor's focus; the pane's list
     // takes them too.
-    Assembler->Pane().Rows()->addActions({Assemblieren1, NaechsteMeldung1, VorigeMeldung1});
+    Assembling->Pane().Rows()->addActions({Assemblieren1, NaechsteMeldung1, VorigeMeldung1});
     SE_asmText->HelpAt = [this](TTextPos pos) {
-        return QString::fromStdString(MnemonicHelpAt(SE_asmText->Engine(), pos));
+        return QString::fromStdString(InstructionHelpAt(SE_asmText->Engine(), pos));
     };
 }
 
@@ -466,7 +446,7 @@ void Tassembler_editor::SE_asmTextKeyDown(std::uint16_t& key, TShiftState shift)
 void Tassembler_editor::Drucken1Click() {
     // Paper shows every line in its colours, also right after a load.
     SE_asmText->Engine().KnowAllStates();
-    PrintDocument(*this, *SE_asmText, documentFile_);
+    PrintDocument(*this, *SE_asmText, Document->File());
 }
 
 void Tassembler_editor::Info2Click() {
@@ -481,112 +461,28 @@ void Tassembler_editor::Konstante1Click() {
     neu_konstante->ShowNonModal();
 }
 
-bool Tassembler_editor::SaveDocument() {
-    if (documentFile_.isEmpty()) {
-        documentFile_ = AskSaveName();
-        if (documentFile_.isEmpty())
-            return false;
-    } else if (!MayOverwriteDocumentFile()) {
-        return false;
-    }
-    WriteDocument(documentFile_);
-    return true;
-}
-
-bool Tassembler_editor::SaveDocumentAs() {
-    const QString fileName = AskSaveName();
-    if (fileName.isEmpty())
-        return false;
-    WriteDocument(fileName);
-    return true;
-}
-
-void Tassembler_editor::WriteDocument(const QString& fileName) {
-    SE_asmText->SaveToFile(FilePath(fileName));
-    documentFile_ = fileName;
-    documentStamp_ = FileStampOf(fileName);
-}
-
-QString Tassembler_editor::AskSaveName() {
-    SetFileFilters(*SD_Speichern);
-    // Starts in the document's folder. The file itself is not selected: the
-    // dialog would select it again once its folder is read, over a name typed
-    // in the meantime.
-    if (!documentFile_.isEmpty())
-        SD_Speichern->setDirectory(QFileInfo(documentFile_).absolutePath());
-    if (SD_Speichern->exec() != QDialog::Accepted)
-        return {};
-    return SD_Speichern->selectedFiles().value(0);
-}
-
-bool Tassembler_editor::MayOverwriteDocumentFile() {
-    // The save dialog asks for itself before it picks an existing file.
-    if (!ChangedOnDisk(documentFile_, documentStamp_))
-        return true;
-    return Confirm(this, QStringLiteral("Die Datei %1 wurde seit dem Laden oder Speichern von "
-                                        "einem anderen Programm geändert. Wollen Sie sie "
-                                        "trotzdem überschreiben?")
-                             .arg(QDir::toNativeSeparators(documentFile_)));
-}
-
-void Tassembler_editor::LoadDocument() {
-    SetFileFilters(*OD_oeffnen);
-    if (OD_oeffnen->exec() != QDialog::Accepted)
-        return;
-    LoadFile(OD_oeffnen->selectedFiles().value(0));
-}
-
-void Tassembler_editor::LoadFile(const QString& fileName) {
-    // Taken before reading: a change while the file is read counts as one.
-    const std::optional<TFileStamp> stamp = FileStampOf(fileName);
-    SE_asmText->LoadFromFile(FilePath(fileName));
-    documentFile_ = fileName;
-    documentStamp_ = stamp;
+void Tassembler_editor::NewDocument() {
+    Document->New();
 }
 
 void Tassembler_editor::OpenDocument() {
-    if (SE_asmText->Modified() &&
-        Confirm(this, QStringLiteral("Wollen Sie ihre Arbeit vorher speichern?")))
-        SaveDocument();
-    LoadDocument();
+    Document->Open();
 }
 
-void Tassembler_editor::OpenFile(const QString& fileName) {
-    // Without an open dialog to cancel, a save that did not happen must keep
-    // the text, as for a message's file.
-    ShowingErrors([&] { OpenMessageFile(fileName); });
+bool Tassembler_editor::SaveDocument() {
+    return Document->Save();
 }
 
-void Tassembler_editor::NewDocument() {
-    if (SE_asmText->Modified() &&
-        !Confirm(this, QStringLiteral("Wollen sie WIRKLICH neu anfangen?")))
-        return;
-    SE_asmText->ClearLines();
-    documentFile_.clear();
+bool Tassembler_editor::SaveDocumentAs() {
+    return Document->SaveAs();
 }
 
-bool Tassembler_editor::SaveBeforeAssembling() {
-    if (!documentFile_.isEmpty() && !SE_asmText->Modified())
-        return true;
-    return SaveDocument();
-}
-
-bool Tassembler_editor::OpenMessageFile(const QString& fileName) {
-    // Unlike "Öffnen", a save dialog cancelled here keeps the text: the user
-    // asked to save it, and loading over it would lose it.
-    if (SE_asmText->Modified() &&
-        Confirm(this, QStringLiteral("Wollen Sie ihre Arbeit vorher speichern?")) &&
-        !SaveDocument())
-        return false;
-    LoadFile(fileName);
-    return true;
+void Tassembler_editor::OpenFile(const std::filesystem::path& file) {
+    ShowingErrors([&] { Document->OpenFile(file); });
 }
 
 bool Tassembler_editor::ConfirmClose() {
-    if (!SE_asmText->Modified() ||
-        !Confirm(this, QStringLiteral("Wollen Sie ihre Arbeit vor dem Beenden speichern?")))
-        return true;
-    return SaveDocument();
+    return Document->ConfirmDiscard(TDocumentSession::TDiscard::Closing);
 }
 
 void Tassembler_editor::AppendConstant(const QString& name, const QString& value,

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "app/assembler_host.h"
 #include "app/file_dialog.h"
-#include "app/file_stamp.h"
 
 #include "dialogs/constant_target.h"
 
@@ -14,8 +12,8 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class QAction;
@@ -30,6 +28,8 @@ class QToolButton;
 namespace quorvel {
 
 class TAssemblerController;
+class TDialogQuestions;
+class TDocumentSession;
 class TFindDialog;
 class TRuleHighlighter;
 class TSearchSession;
@@ -38,7 +38,7 @@ class TSourceNavigation;
 
 /// The main window: the editor with its menus, toolbar and status bar, the
 /// document commands, the editing commands and the two viewing modes.
-class Tassembler_editor : public QMainWindow, private TConstantTarget, private TAssemblerHost {
+class Tassembler_editor : public QMainWindow, private TConstantTarget {
     Q_OBJECT
 public:
     Tassembler_editor();
@@ -47,10 +47,10 @@ public:
     /// The constant dialog reaches the window through this.
     TConstantTarget& ConstantTarget() { return *this; }
 
-    /// Opens `fileName` as "Ö&ffnen" does once its dialog is answered: the
+    /// Opens `file` as "Ö&ffnen" does once its dialog is answered: the
     /// unsaved-changes prompt first, then the file; errors in the error box.
     /// A save asked for there and not done keeps the text and opens nothing.
-    void OpenFile(const QString& fileName);
+    void OpenFile(const std::filesystem::path& file);
 
     TSourceEdit* SE_asmText;
     std::unique_ptr<TRuleHighlighter> RuleHighlighter1;
@@ -118,7 +118,7 @@ public:
     QToolButton* AssembleButton;
 
     /// Assembling, its message pane and the line marks.
-    TAssemblerController* Assembler;
+    TAssemblerController* Assembling;
 
     QStatusBar* StatusBar1;
     /// Panel 0 stays empty, panel 1 shows insert or overwrite, panel 2 the mode.
@@ -126,6 +126,8 @@ public:
 
     TFileDialog* OD_oeffnen;
     TFileDialog* SD_Speichern;
+    /// The document's file and the policy of loading and saving it.
+    TDocumentSession* Document;
 
     /// The search that "Suchen" and Shift+F3 share; the dialog shows it.
     std::unique_ptr<TSearchSession> SearchSession1;
@@ -172,39 +174,17 @@ private:
     void Konstante1Click();
 
     // Operations.
+    void NewDocument();
+    void OpenDocument();
     /// Returns whether the document was written.
     bool SaveDocument();
-    /// Asks for a name and writes there; only a written file becomes the
-    /// document's file. Returns whether the document was written.
     bool SaveDocumentAs();
-    /// The name confirmed in the save dialog, or an empty text on cancel.
-    QString AskSaveName();
-    /// The one safe write of the document; once written, the file is the
-    /// document's file, as it now stands on disk.
-    void WriteDocument(const QString& fileName);
-    void LoadDocument();
-    void LoadFile(const QString& fileName);
-    void OpenDocument();
-    void NewDocument();
     /// Returns whether the window may close.
     bool ConfirmClose();
     void AppendConstant(const QString& name, const QString& value,
                         const QString& typeText) override;
 
-    // Assembling.
-    QString DocumentFile() const override { return documentFile_; }
-    bool SaveBeforeAssembling() override;
-    bool OpenMessageFile(const QString& fileName) override;
-
-    /// Asks before "&Speichern" writes over the document's file when another
-    /// program changed it since it was loaded or saved; true to go on.
-    bool MayOverwriteDocumentFile();
-
-    /// The file the document belongs to: the one last loaded or saved; none
-    /// after "&Neu". "&Speichern" writes there without asking.
-    QString documentFile_;
-    /// That file as it was on disk when it was loaded or saved.
-    std::optional<TFileStamp> documentStamp_;
+    std::unique_ptr<TDialogQuestions> questions_;
 };
 
 } // namespace quorvel

@@ -1,5 +1,7 @@
 #include "file_drop.h"
 
+#include "file_path.h"
+
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTimer>
@@ -10,16 +12,17 @@
 
 namespace quorvel {
 
-QString DroppedFile(const QMimeData& data) {
+std::filesystem::path DroppedFile(const QMimeData& data) {
     if (!data.hasUrls())
         return {};
     for (const QUrl& url : data.urls())
         if (url.isLocalFile())
-            return url.toLocalFile();
+            return FsPath(url.toLocalFile());
     return {};
 }
 
-TFileDropOpener::TFileDropOpener(QWidget& window, std::function<void(const QString& file)> open)
+TFileDropOpener::TFileDropOpener(QWidget& window,
+                                 std::function<void(const std::filesystem::path& file)> open)
     : QObject(&window), open_(std::move(open)) {
     window.setAcceptDrops(true);
 }
@@ -29,8 +32,9 @@ bool TFileDropOpener::eventFilter(QObject* watched, QEvent* event) {
     if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
         return QObject::eventFilter(watched, event);
     auto& drop = static_cast<QDropEvent&>(*event);
-    const QString file = drop.mimeData() ? DroppedFile(*drop.mimeData()) : QString();
-    if (file.isEmpty()) {
+    const std::filesystem::path file =
+        drop.mimeData() ? DroppedFile(*drop.mimeData()) : std::filesystem::path();
+    if (file.empty()) {
         drop.ignore();
         return true;
     }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QObject>
-#include <QString>
 
+#include <filesystem>
 #include <functional>
 
 class QEvent;
@@ -11,9 +11,9 @@ class QWidget;
 
 namespace quorvel {
 
-/// The first local file among dropped data, or an empty text: what a drop
+/// The first local file among dropped data, or an empty path: what a drop
 /// from the file manager carries.
-QString DroppedFile(const QMimeData& data);
+std::filesystem::path DroppedFile(const QMimeData& data);
 
 /// Lets a file from the file manager be dropped onto a window: the window
 /// takes drops that carry local files and opens the first through `open`,
@@ -22,12 +22,12 @@ QString DroppedFile(const QMimeData& data);
 class TFileDropOpener : public QObject {
     Q_OBJECT
 public:
-    TFileDropOpener(QWidget& window, std::function<void(const QString& file)> open);
+    TFileDropOpener(QWidget& window, std::function<void(const std::filesystem::path& file)> open);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::function<void(const QString& file)> open_;
+    std::function<void(const std::filesystem::path& file)> open_;
 };
 
 } // namespace quorvel

@@ -4,9 +4,6 @@
 #include "start_arguments.h"
 #include "system_translations.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <iostream>
 #include <span>
 
@@ -32,7 +29,6 @@ int main(int argc, char* argv[]) {
     quorvel::TApplicationWindows windows;
     windows.MainWindow().show();
     if (!arguments.file.empty())
-        windows.MainWindow().OpenFile(
-            QFileInfo(QFile::decodeName(arguments.file.c_str())).absoluteFilePath());
+        windows.MainWindow().OpenFile(arguments.file);
     return quorvel::TQuorvelApplication::exec();
 }

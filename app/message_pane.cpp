@@ -1,26 +1,20 @@
 #include "message_pane.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "message_list.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace quorvel {
 
-namespace {
-
-enum Column { kKind, kFile, kLine, kText };
-
-} // namespace
-
-TMessagePane::TMessagePane(QWidget* parent) : QDockWidget(QStringLiteral("Meldungen"), parent) {
+TMessagePane::TMessagePane(TMessageList& messages, QWidget* parent)
+    : QDockWidget(QStringLiteral("Meldungen"), parent) {
     setObjectName(QStringLiteral("MessagePane"));
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
     setAllowedAreas(Qt::BottomDockWidgetArea | Qt::TopDockWidgetArea);
@@ -40,13 +34,12 @@ TMessagePane::TMessagePane(QWidget* parent) : QDockWidget(QStringLiteral("Meldun
     layout->addLayout(top);
 
     tabs_ = new QTabWidget(contents);
-    rows_ = new QTreeWidget(tabs_);
+    rows_ = new QTreeView(tabs_);
     rows_->setObjectName(QStringLiteral("MessageRows"));
+    rows_->setModel(&messages);
     rows_->setRootIsDecorated(false);
     rows_->setUniformRowHeights(true);
     rows_->setAllColumnsShowFocus(true);
-    rows_->setHeaderLabels({QStringLiteral("Art"), QStringLiteral("Datei"), QStringLiteral("Zeile"),
-                            QStringLiteral("Meldung")});
     rows_->header()->setStretchLastSection(true);
     output_ = new QPlainTextEdit(tabs_);
     output_->setObjectName(QStringLiteral("AssemblerOutput"));
@@ -57,13 +50,17 @@ TMessagePane::TMessagePane(QWidget* parent) : QDockWidget(QStringLiteral("Meldun
     layout->addWidget(tabs_);
     setWidget(contents);
 
-    connect(rows_, &QTreeWidget::activated, this,
-            [this](const QModelIndex& index) { emit RowActivated(index.row()); });
+    connect(rows_, &QTreeView::activated, this, [this](const QModelIndex& index) {
+        emit RowActivated(index.data(TMessageList::kIdRole).toInt());
+    });
+    connect(&messages, &TMessageList::modelReset, this, [this] {
+        for (int column : {TMessageList::kKind, TMessageList::kFile, TMessageList::kLine})
+            rows_->resizeColumnToContents(column);
+    });
     connect(cancel_, &QPushButton::clicked, this, &TMessagePane::CancelRequested);
 }
 
 void TMessagePane::StartRun(const QString& fileName) {
-    rows_->clear();
     output_->clear();
     status_->setText(QStringLiteral("Assembliere %1 ...").arg(fileName));
     cancel_->setEnabled(true);
@@ -76,28 +73,6 @@ void TMessagePane::AppendOutput(const QString& text) {
     output_->insertPlainText(text);
 }
 
-void TMessagePane::SetMessages(const std::vector<TAssemblerMessage>& messages) {
-    rows_->clear();
-    const QIcon errorIcon(QStringLiteral(":/icons/error.xpm"));
-    const QIcon warningIcon(QStringLiteral(":/icons/warning.xpm"));
-    QList<QTreeWidgetItem*> items;
-    for (const TAssemblerMessage& message : messages) {
-        const bool error = message.kind == TMessageKind::Error;
-        const QString file = QFile::decodeName(QByteArray::fromStdString(message.file));
-        auto* const item = new QTreeWidgetItem(
-            QStringList{error ? QStringLiteral("Fehler") : QStringLiteral("Warnung"),
-                        QFileInfo(file).fileName(), QString::number(message.line),
-                        QString::fromLocal8Bit(message.text)});
-        item->setIcon(kKind, error ? errorIcon : warningIcon);
-        item->setToolTip(kFile, file);
-        item->setTextAlignment(kLine, Qt::AlignRight | Qt::AlignVCenter);
-        items << item;
-    }
-    rows_->addTopLevelItems(items);
-    for (int column : {kKind, kFile, kLine})
-        rows_->resizeColumnToContents(column);
-}
-
 void TMessagePane::FinishRun(const QString& summary) {
     status_->setText(summary);
     cancel_->setEnabled(false);
@@ -106,21 +81,30 @@ void TMessagePane::FinishRun(const QString& summary) {
     AppendOutput(summary + QLatin1Char('\n'));
 }
 
+std::optional<int> TMessagePane::ChooseNext(int step) {
+    const int count = RowCount();
+    if (count == 0)
+        return std::nullopt;
+    const int current = CurrentRow();
+    const int row = current < 0 ? (step > 0 ? 0 : count - 1) : (current + step + count) % count;
+    SelectRow(row);
+    return rows_->model()->index(row, 0).data(TMessageList::kIdRole).toInt();
+}
+
 int TMessagePane::RowCount() const {
-    return rows_->topLevelItemCount();
+    return rows_->model()->rowCount();
 }
 
 int TMessagePane::CurrentRow() const {
-    QTreeWidgetItem* const item = rows_->currentItem();
-    return item == nullptr ? -1 : rows_->indexOfTopLevelItem(item);
+    return rows_->currentIndex().row();
 }
 
 void TMessagePane::SelectRow(int row) {
-    QTreeWidgetItem* const item = rows_->topLevelItem(row);
-    if (item == nullptr)
+    const QModelIndex index = rows_->model()->index(row, 0);
+    if (!index.isValid())
         return;
-    rows_->setCurrentItem(item);
-    rows_->scrollToItem(item);
+    rows_->setCurrentIndex(index);
+    rows_->scrollTo(index);
 }
 
 QString TMessagePane::StatusText() const {

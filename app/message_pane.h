@@ -1,56 +1,60 @@
 #pragma once
 
-#include "assembly/assembler_output.h"
-
 #include <QDockWidget>
 #include <QString>
 
-#include <vector>
+#include <optional>
 
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-class QTreeWidget;
+class QTreeView;
 
 namespace quorvel {
 
-/// The dock "Meldungen": the assembler's errors and warnings, one row each
-/// (kind, file, line, text), the full output in "Ausgabe", a status line and
-/// "Abbrechen" for a run that is going on.
+class TMessageList;
+
+/// The dock "Meldungen": the message list, one row each (kind, file, line,
+/// text), the assembler's full output in "Ausgabe", a status line and
+/// "Abbrechen" for a run that is going on. Rows are told apart by their ids
+/// (TMessageList::kIdRole), so the view may show them in any order.
 class TMessagePane : public QDockWidget {
     Q_OBJECT
 public:
-    explicit TMessagePane(QWidget* parent = nullptr);
+    explicit TMessagePane(TMessageList& messages, QWidget* parent = nullptr);
 
-    /// Empties rows and output and shows "Assembliere <Datei> ...".
+    /// Empties the output and shows "Assembliere <Datei> ...".
     void StartRun(const QString& fileName);
     void AppendOutput(const QString& text);
-    /// Lists `messages`; the file column shows each file's name only.
-    void SetMessages(const std::vector<TAssemblerMessage>& messages);
     /// Shows `summary` as the status and at the end of the output.
     void FinishRun(const QString& summary);
 
+    /// Chooses the row after (`step` 1) or before (-1) the chosen one in the
+    /// order shown, from the last to the first and back; without a chosen
+    /// row, the first (or the last). Returns its id; none without rows.
+    std::optional<int> ChooseNext(int step);
+
     int RowCount() const;
-    /// The selected row, or -1.
+    /// The chosen row in the order shown, or -1.
     int CurrentRow() const;
     void SelectRow(int row);
     QString StatusText() const;
 
-    QTreeWidget* Rows() const { return rows_; }
+    QTreeView* Rows() const { return rows_; }
     QPlainTextEdit* Output() const { return output_; }
     QPushButton* CancelButton() const { return cancel_; }
 
 signals:
-    /// A row was activated (double-click or Enter).
-    void RowActivated(int row);
+    /// The row with `id` was activated (double-click or Enter).
+    void RowActivated(int id);
     void CancelRequested();
 
 private:
     QLabel* status_;
     QPushButton* cancel_;
     QTabWidget* tabs_;
-    QTreeWidget* rows_;
+    QTreeView* rows_;
     QPlainTextEdit* output_;
 };
 

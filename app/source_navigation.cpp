@@ -1,8 +1,8 @@
 #include "source_navigation.h"
 
-#include "assembler_runner.h"
-#include "assembly/include_links.h"
+#include "document_session.h"
 
+#include "assembly/include_search.h"
 #include "dialogs/goto_line_dialog.h"
 #include "editor/core/code_page_1252.h"
 #include "editor/core/definition_lookup.h"
@@ -10,8 +10,6 @@
 #include "editor/widget/cp1252_text.h"
 #include "editor/widget/source_edit.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QMessageBox>
 
 #include <algorithm>
@@ -31,35 +29,16 @@ QString Quoted(std::string_view text) {
     return Cp1252ToQString(MessageExcerpt(text));
 }
 
-QString FileName(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
-/// The file an `.include` names: an absolute name as written, another the
-/// first found in `folders`, its letters in any case; empty when none exists.
-QString LocateInclude(const std::string& name, const QStringList& folders) {
-    if (std::filesystem::path(name).is_absolute())
-        return QFileInfo(FileName(name)).isFile() ? FileName(name) : QString();
-    for (const QString& folder : folders) {
-        const std::filesystem::path found =
-            FindIgnoringCase(QFile::encodeName(folder).toStdString(), name);
-        if (!found.empty())
-            return FileName(found.string());
-    }
-    return {};
-}
-
 } // namespace
 
 TSourceNavigation::TSourceNavigation(TSourceEdit& editor, QWidget& window,
-                                     std::function<void(const QString&)> openFile,
-                                     std::function<QString()> documentFile)
-    : QObject(&window), includeFolders{TAssemblerRunner::kDeviceFolder}, editor_(editor),
-      window_(window), openFile_(std::move(openFile)), documentFile_(std::move(documentFile)) {}
+                                     TDocumentSession& document)
+    : QObject(&window), deviceFolder(kDeviceFolder), editor_(editor), window_(window),
+      document_(document) {}
 
 void TSourceNavigation::JumpTo(TTextPos pos) {
     TEditorEngine& engine = editor_.Engine();
-    jumpStarts_.push_back({documentFile_(), engine.CaretPos()});
+    jumpStarts_.push_back({document_.File(), engine.CaretPos()});
     ShowInMiddle(engine, pos);
 }
 
@@ -97,21 +76,17 @@ void TSourceNavigation::GoToDefinition() {
 }
 
 void TSourceNavigation::OpenIncludedFile(const std::string& name) {
-    QStringList folders = includeFolders;
-    const QString documentFile = documentFile_();
-    if (!documentFile.isEmpty())
-        folders.prepend(QFileInfo(documentFile).absolutePath());
+    const TJumpStart start{document_.File(), editor_.Engine().CaretPos()};
     // The name is text of the document; file names are UTF-8.
-    const QString file = LocateInclude(Cp1252ToUtf8(name), folders);
-    if (file.isEmpty()) {
+    const std::optional<TFoundInclude> found =
+        TIncludeSearch(IncludeFolders(start.file, deviceFolder)).Find(Cp1252ToUtf8(name));
+    if (!found) {
         Tell(QStringLiteral("Die Datei „%1“ wurde nicht gefunden.").arg(Quoted(name)));
         return;
     }
-    const TJumpStart start{documentFile, editor_.Engine().CaretPos()};
-    openFile_(file);
     // Going back reopens the including file; a document without a file
     // cannot be reopened.
-    if (documentFile_() == file && !start.file.isEmpty())
+    if (document_.OpenFile(found->file) && !start.file.empty())
         jumpStarts_.push_back(start);
 }
 
@@ -120,11 +95,10 @@ void TSourceNavigation::GoBack() {
         return;
     const TJumpStart start = jumpStarts_.back();
     jumpStarts_.pop_back();
-    if (!start.file.isEmpty() && start.file != documentFile_()) {
+    if (!start.file.empty() && start.file != document_.File()) {
         // Left for an included file: the including one comes back, as
         // "Ö&ffnen" would bring it.
-        openFile_(start.file);
-        if (start.file != documentFile_())
+        if (!document_.OpenFile(start.file))
             return;
     }
     ShowInMiddle(editor_.Engine(), start.caret);

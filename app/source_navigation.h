@@ -6,9 +6,8 @@
 
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
-#include <functional>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@ class QWidget;
 
 namespace quorvel {
 
+class TDocumentSession;
 class TSourceEdit;
 
 /// Jumps in the source: to a line, to the definition of the name at the
@@ -24,11 +24,7 @@ class TSourceEdit;
 class TSourceNavigation : public QObject {
     Q_OBJECT
 public:
-    /// `openFile` opens a file as "Ö&ffnen" does once its dialog is answered;
-    /// `documentFile` is the file the document belongs to (empty for none).
-    TSourceNavigation(TSourceEdit& editor, QWidget& window,
-                      std::function<void(const QString&)> openFile,
-                      std::function<QString()> documentFile);
+    TSourceNavigation(TSourceEdit& editor, QWidget& window, TDocumentSession& document);
 
     /// Asks for a line number and shows that line in the middle of the view.
     void GoToLine();
@@ -39,12 +35,12 @@ public:
     void GoBack();
 
     /// Where included files are looked up after the document's own folder.
-    QStringList includeFolders;
+    std::filesystem::path deviceFolder;
 
 private:
     /// Where a jump started: the document's file (empty for none) and the caret.
     struct TJumpStart {
-        QString file;
+        std::filesystem::path file;
         TTextPos caret;
     };
 
@@ -57,8 +53,7 @@ private:
 
     TSourceEdit& editor_;
     QWidget& window_;
-    std::function<void(const QString&)> openFile_;
-    std::function<QString()> documentFile_;
+    TDocumentSession& document_;
     std::vector<TJumpStart> jumpStarts_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,10 +12,10 @@ namespace quorvel {
 enum class TMessageKind : std::uint8_t { Error, Warning };
 
 /// One error or warning of the assembler: the file as the assembler named
-/// it, the 1-based line and the text.
+/// it, the 1-based line and the text (bytes as the assembler wrote them).
 struct TAssemblerMessage {
     TMessageKind kind = TMessageKind::Error;
-    std::string file;
+    std::filesystem::path file;
     int line = 0;
     std::string text;
 

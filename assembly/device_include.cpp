@@ -3,7 +3,7 @@
 #include "assembly/device_names.h"
 #include "assembly/device_of_source.h"
 #include "assembly/directive_text.h"
-#include "assembly/include_links.h"
+#include "assembly/include_search.h"
 #include "assembly/letter_case.h"
 #include "assembly/number_text.h"
 #include "assembly/text_file.h"

@@ -1,14 +1,19 @@
 #include "include_links.h"
 
-#include "assembly/directive_text.h"
-#include "assembly/letter_case.h"
-#include "assembly/text_file.h"
-#include "editor/core/line_breaks.h"
+#include "include_search.h"
+
+#include "editor/core/file_bytes.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
+#include <functional>
 #include <stdexcept>
+#include <string>
 #include <system_error>
+#include <unordered_set>
+
+#include <sys/stat.h>
 
 namespace quorvel {
 
@@ -16,136 +21,164 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Includes nest only so deep and a source includes only so many files: a
-// cycle or a runaway tree must not keep the window waiting.
+// Includes nest only so deep, a source includes only so many files, and a
+// name climbs only so far with "..": a cycle or a runaway tree must not keep
+// the assembler waiting.
 constexpr int kMaxDepth = 16;
 constexpr std::size_t kMaxFiles = 500;
+constexpr int kMaxClimb = 32;
 
-std::string ReadFile(const fs::path& file) {
-    return ReadFileBytes(file).value_or(std::string());
+/// A file on disk, whatever name leads to it.
+struct TFileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+
+    bool operator==(const TFileId&) const = default;
+};
+
+struct TFileIdHash {
+    std::size_t operator()(const TFileId& id) const {
+        return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(id.inode) * 31 +
+                                          static_cast<std::uint64_t>(id.device));
+    }
+};
+
+std::optional<TFileId> IdOf(const fs::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0)
+        return std::nullopt;
+    return TFileId{info.st_dev, info.st_ino};
 }
 
-/// A name that stays below the folder it is joined to.
-bool StaysInside(std::string_view name) {
-    const fs::path path(name);
-    return !path.is_absolute() && std::none_of(path.begin(), path.end(),
-                                               [](const fs::path& part) { return part == ".."; });
+/// `name` without its "." and empty parts: every spelling that the system
+/// resolves alike becomes one. ".." stays, since the system resolves it
+/// against the folder it meets, which a link may stand for.
+std::string Plain(const std::string& name) {
+    fs::path plain;
+    for (const fs::path& part : fs::path(name))
+        if (!part.empty() && part != ".")
+            plain /= part;
+    return plain.string();
 }
 
-bool Exists(const fs::path& path) {
-    std::error_code error;
-    return fs::is_regular_file(path, error);
+/// How many folders a relative name climbs above its start with "..";
+/// -1 for a name that gets no link (absolute, or climbing too far).
+int Climb(const fs::path& name) {
+    if (name.is_absolute())
+        return -1;
+    int depth = 0;
+    int lowest = 0;
+    for (const fs::path& part : name.parent_path()) {
+        depth += part == ".." ? -1 : 1;
+        lowest = std::min(lowest, depth);
+    }
+    return -lowest <= kMaxClimb ? -lowest : -1;
+}
+
+/// A name the assembler will not find as written, and the file it stands for.
+struct TLink {
+    fs::path name;
+    fs::path file;
+};
+
+/// The files a source includes, breadth first: each name is looked up once,
+/// at the least depth it appears in, and each file is read once, however
+/// many names lead to it.
+std::vector<TLink> WrongCaseIncludes(const fs::path& source, const std::vector<fs::path>& folders,
+                                     const std::stop_token& stop) {
+    TIncludeSearch search(folders);
+    std::vector<TLink> links;
+    std::unordered_set<TFileId, TFileIdHash> visited;
+    std::unordered_set<std::string> names;
+    std::deque<std::pair<fs::path, int>> files;
+    if (const std::optional<TFileId> id = IdOf(source)) {
+        visited.insert(*id);
+        files.emplace_back(source, 0);
+    }
+    while (!files.empty() && !stop.stop_requested()) {
+        const auto [file, depth] = files.front();
+        files.pop_front();
+        std::string text;
+        try {
+            text = ReadFileBytes(file);
+        } catch (const EFileError&) {
+            continue; // the assembler reports what it cannot read itself
+        }
+        for (const std::string& name : IncludedNames(text)) {
+            if (stop.stop_requested())
+                return {};
+            if (!names.insert(Plain(name)).second)
+                continue;
+            const std::optional<TFoundInclude> found = search.Find(name);
+            if (!found)
+                continue; // the assembler reports the missing file itself
+            if (!found->asWritten && Climb(name) >= 0)
+                links.push_back({Plain(name), found->file});
+            const std::optional<TFileId> id = IdOf(found->file);
+            if (depth < kMaxDepth && visited.size() < kMaxFiles && id && visited.insert(*id).second)
+                files.emplace_back(found->file, depth + 1);
+        }
+    }
+    return stop.stop_requested() ? std::vector<TLink>() : links;
+}
+
+/// Makes the folders on the way to `name` below `folder`, as the system
+/// walks them: ".." leads out of the folder made before.
+fs::path MakeFoldersFor(const fs::path& folder, const fs::path& name) {
+    fs::path at = folder;
+    for (const fs::path& part : name.parent_path()) {
+        if (part == "..") {
+            at = at.parent_path();
+            continue;
+        }
+        at /= part;
+        std::error_code ignored;
+        fs::create_directory(at, ignored);
+    }
+    return at / name.filename();
 }
 
 } // namespace
 
-std::optional<std::string> IncludedName(std::string_view line) {
-    std::optional<std::string_view> operand = DirectiveOperand(line, ".include");
-    if (!operand)
-        operand = DirectiveOperand(line, "#include");
-    if (!operand)
-        return std::nullopt;
-    const char quote = operand->front();
-    const char close = quote == '<' ? '>' : quote;
-    if (quote != '"' && quote != '<' && quote != '\'')
-        return std::nullopt;
-    const std::size_t closing = operand->find(close, 1);
-    if (closing == std::string_view::npos || closing == 1)
-        return std::nullopt;
-    return std::string(operand->substr(1, closing - 1));
-}
-
-std::vector<std::string> IncludedNames(std::string_view source) {
-    std::vector<std::string> names;
-    SplitLines(source, [&names](std::string_view line) {
-        if (std::optional<std::string> name = IncludedName(line))
-            names.push_back(std::move(*name));
-    });
-    return names;
-}
-
-fs::path FindIgnoringCase(const fs::path& folder, std::string_view name) {
-    const fs::path relative(name);
-    if (relative.is_absolute() || name.empty())
-        return {};
-    if (Exists(folder / relative))
-        return folder / relative;
-    fs::path found = folder;
-    for (const fs::path& part : relative) {
-        const std::string wanted = part.string();
-        if (wanted == "." || wanted == "..") {
-            found /= part;
-            continue;
-        }
-        std::error_code error;
-        fs::path match;
-        for (const fs::directory_entry& entry : fs::directory_iterator(found, error)) {
-            if (EqualIgnoringCase(entry.path().filename().string(), wanted)) {
-                match = entry.path();
-                break;
-            }
-        }
-        if (match.empty())
-            return {};
-        found = match;
-    }
-    return Exists(found) ? found : fs::path();
-}
-
-TIncludeLinkFolder::TIncludeLinkFolder(const fs::path& source,
-                                       const std::vector<fs::path>& folders) {
+TIncludeLinkFolder::TIncludeLinkFolder(const fs::path& source, const std::vector<fs::path>& folders,
+                                       std::stop_token stop) {
     std::string pattern = (fs::temp_directory_path() / "quorvel-include-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error(
             "Der temporäre Ordner für die Include-Dateien kann nicht angelegt werden");
-    folder_ = pattern;
-    LinkIncludesOf(source, folders, 0);
+    root_ = folder_ = pattern;
+
+    const std::vector<TLink> links = WrongCaseIncludes(source, folders, stop);
+    int climb = 0;
+    for (const TLink& link : links)
+        climb = std::max(climb, Climb(link.name));
+    for (int i = 0; i < climb; ++i)
+        folder_ /= "_";
+    std::error_code error;
+    fs::create_directories(folder_, error);
+    for (const TLink& link : links) {
+        const fs::path target = fs::absolute(link.file, error);
+        if (!error)
+            fs::create_symlink(target, MakeFoldersFor(folder_, link.name), error);
+        if (!error)
+            ++links_;
+    }
 }
 
 TIncludeLinkFolder::~TIncludeLinkFolder() {
     std::error_code ignored;
-    fs::remove_all(folder_, ignored);
+    fs::remove_all(root_, ignored);
 }
 
 fs::path TIncludeLinkFolder::RealFile(const fs::path& reported) const {
-    const fs::path relative = reported.lexically_relative(folder_);
-    if (relative.empty() || relative.begin()->string() == "..")
+    // The assembler names a file by its include folder and the name as
+    // written: "<folder>/../inc/X.INC" for a link that lies in the root.
+    const fs::path relative = reported.lexically_normal().lexically_relative(root_);
+    if (relative.empty() || *relative.begin() == "..")
         return reported;
     std::error_code error;
-    const fs::path target = fs::read_symlink(folder_ / relative, error);
+    const fs::path target = fs::read_symlink(root_ / relative, error);
     return error ? reported : target;
-}
-
-void TIncludeLinkFolder::LinkIncludesOf(const fs::path& file, const std::vector<fs::path>& folders,
-                                        int depth) {
-    if (depth > kMaxDepth || visited_.size() >= kMaxFiles ||
-        std::find(visited_.begin(), visited_.end(), file) != visited_.end())
-        return;
-    visited_.push_back(file);
-    for (const std::string& name : IncludedNames(ReadFile(file))) {
-        fs::path target;
-        bool asWritten = false;
-        for (const fs::path& folder : folders) {
-            if (Exists(folder / name)) {
-                target = folder / name;
-                asWritten = true;
-                break;
-            }
-        }
-        for (auto folder = folders.begin(); target.empty() && folder != folders.end(); ++folder)
-            target = FindIgnoringCase(*folder, name);
-        if (target.empty())
-            continue; // the assembler reports the missing file itself
-        if (!asWritten && StaysInside(name)) {
-            const fs::path link = folder_ / name;
-            std::error_code error;
-            fs::create_directories(link.parent_path(), error);
-            fs::create_symlink(fs::absolute(target), link, error);
-            if (!error)
-                ++links_;
-        }
-        LinkIncludesOf(target, folders, depth + 1);
-    }
 }
 
 } // namespace quorvel

@@ -1,6 +1,6 @@
 #include "source_map.h"
 
-#include "assembly/include_links.h"
+#include "assembly/include_search.h"
 #include "assembly/text_file.h"
 
 #include <algorithm>

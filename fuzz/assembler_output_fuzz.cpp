@@ -3,7 +3,7 @@
 // on, and every include name is a name without its closing quote.
 
 #include "assembly/assembler_output.h"
-#include "assembly/include_links.h"
+#include "assembly/include_search.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const quorvel::TAssemblerMessage& message : report.messages) {
         if (message.file.empty() || message.line < 1)
             Fault("message without a place",
-                  message.file + "(" + std::to_string(message.line) + ")");
+                  message.file.string() + "(" + std::to_string(message.line) + ")");
         if (message.text.find('\n') != std::string::npos)
             Fault("message over two lines", message.text);
     }

@@ -5,13 +5,14 @@
 #include "gui_test_support.h"
 
 #include "app/assembler_controller.h"
+#include "app/document_session.h"
 #include "app/edito_unit.h"
 #include "app/message_pane.h"
 #include "editor/widget/source_edit.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHelpEvent>
@@ -21,12 +22,13 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <functional>
 #include <memory>
@@ -49,27 +51,10 @@ constexpr const char* kFaulty = ".device ATmega8\n"
 
 } // namespace
 
-class AssemblerTest : public QObject {
+class AssemblerTest : public TWindowTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        qunsetenv("QUORVEL_AVRA");
-        files_ = std::make_unique<TScratchFolder>();
-        windows_ = std::make_unique<TApplicationWindows>();
-        window().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window()));
-        // Shortcuts and the focus follow only the active window.
-        window().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window()));
-        editor().setFocus();
-    }
-    void cleanup() {
-        windows_.reset();
-        files_.reset();
-        qunsetenv("QUORVEL_AVRA");
-    }
-
     void MenuSitsBetweenAnsichtAndInfoWithItsKeys() {
         QStringList menus;
         for (QAction* menu : window().MainMenu1->actions())
@@ -92,7 +77,7 @@ private slots:
                                 ".cseg\nstart:\n    ldi r16, 0xff\n    out DDRB, r16\n"
                                 "loop:\n    rjmp loop\n"
                                 ".eseg\n.db 1, 2\n.dseg\nbuf: .byte 4\n");
-        Load("ok.asm");
+        Open("ok.asm");
         const auto identity = files().Identity("ok.asm");
         AssembleAndWait();
         QVERIFY(pane().isVisible());
@@ -110,11 +95,11 @@ private slots:
     void ErrorsAndWarningsAreListedAndMarked() {
         RequireAvra();
         files().Write("faulty.asm", kFaulty);
-        Load("faulty.asm");
+        Open("faulty.asm");
         AssembleAndWait();
         QCOMPARE(Rows(), (QStringList{"Fehler|faulty.asm|3", "Warnung|faulty.asm|4",
                                       "Fehler|faulty.asm|5"}));
-        QVERIFY(pane().Rows()->topLevelItem(0)->text(3).contains("high register"));
+        QVERIFY(RowData(0, 3).contains("high register"));
         QCOMPARE(pane().StatusText(), QStringLiteral("2 Fehler, 1 Warnung."));
 
         const TLineMarks& marks = editor().Engine().LineMarks();
@@ -144,7 +129,7 @@ private slots:
     void ActivatingARowGoesToItsLineAndF8Wraps() {
         RequireAvra();
         files().Write("faulty.asm", kFaulty);
-        Load("faulty.asm");
+        Open("faulty.asm");
         AssembleAndWait();
 
         pane().SelectRow(1);
@@ -171,24 +156,27 @@ private slots:
     void MarksMoveWithTheirLinesAndRowsFollowThem() {
         RequireAvra();
         files().Write("faulty.asm", kFaulty);
-        Load("faulty.asm");
+        Open("faulty.asm");
         AssembleAndWait();
         window().ExpertenModus1->trigger();
         editor().Engine().MoveCaretTo({0, 0});
         QTest::keyClick(&editor(), Qt::Key_Return);
         QTest::keyClick(&editor(), Qt::Key_Return);
-        QCOMPARE(editor().Engine().LineMarks().LineOf(0), 4);
-        pane().SelectRow(0);
-        emit pane().RowActivated(0);
+        QCOMPARE(MarkedLines(), (std::vector<std::int32_t>{4, 5, 6}));
+        ActivateRow(0);
         QCOMPARE(editor().Engine().CaretPos(), (TTextPos{4, 0}));
 
-        // Loading another file takes them away.
+        // Loading another file takes them away; loading the file again
+        // brings them back where the messages put them.
         files().Write("other.asm", "nop\n");
-        AnswerBoxThen(QStringLiteral("&Nein"), nullptr,
+        AnswerBoxThen(QStringLiteral("&Nein"),
                       [this] { AnswerFileDialog(files().File("other.asm")); });
         window().ffnen1->trigger();
         QCOMPARE(editor().Line(0), std::string("nop"));
         QVERIFY(editor().Engine().LineMarks().Empty());
+        AnswerBox(QStringLiteral("&Nein")); // the flag stays set after loading
+        Open("faulty.asm");
+        QCOMPARE(MarkedLines(), (std::vector<std::int32_t>{2, 3, 4}));
     }
 
     void IncludesInTheWrongCaseAreFound() {
@@ -196,20 +184,38 @@ private slots:
         files().Write("Defs.INC", ".equ VALUE = 5\n\n    ldi r2, VALUE\n");
         files().Write("main.asm", ".include \"M8DEF.INC\"\n.include \"defs.inc\"\n"
                                   "    ldi r16, VALUE\n");
-        Load("main.asm");
+        Open("main.asm");
         AssembleAndWait();
         // The error inside the include names the real file, not a link to it.
         QCOMPARE(Rows(), (QStringList{"Fehler|Defs.INC|3"}));
-        QCOMPARE(pane().Rows()->topLevelItem(0)->toolTip(1), files().File("Defs.INC"));
+        QCOMPARE(RowData(0, 1, Qt::ToolTipRole), files().File("Defs.INC"));
+    }
+
+    void IncludesWithAFolderPartInTheWrongCaseAreFound() {
+        // The project keeps its sources in src/ and its definitions in
+        // include/; the source names the folder and the file in another case.
+        RequireAvra();
+        files().Write("include/Defs.inc", ".equ VALUE = 5\n\n    ldi r2, VALUE\n");
+        files().Write("src/main.asm", ".device ATmega8\n.include \"../INCLUDE/defs.INC\"\n"
+                                      "    ldi r16, VALUE\n");
+        Open("src/main.asm");
+        AssembleAndWait();
+        QCOMPARE(Rows(), (QStringList{"Fehler|Defs.inc|3"}));
+        QCOMPARE(RowData(0, 1, Qt::ToolTipRole), files().File("include/Defs.inc"));
+
+        // F12 on the line opens the same file.
+        editor().Engine().MoveCaretTo({1, 12});
+        QTest::keyClick(&editor(), Qt::Key_F12);
+        QVERIFY(window().Document->IsDocumentFile(files().Path("include/Defs.inc")));
     }
 
     void MissingIncludeIsAnError() {
         RequireAvra();
         files().Write("main.asm", ".device ATmega8\n.include \"nothere.inc\"\nnop\n");
-        Load("main.asm");
+        Open("main.asm");
         AssembleAndWait();
         QCOMPARE(Rows(), (QStringList{"Fehler|main.asm|2"}));
-        QVERIFY(pane().Rows()->topLevelItem(0)->text(3).contains("nothere.inc"));
+        QVERIFY(RowData(0, 3).contains("nothere.inc"));
         QCOMPARE(pane().StatusText(), QStringLiteral("1 Fehler, 0 Warnungen."));
     }
 
@@ -217,7 +223,7 @@ private slots:
         RequireAvra();
         files().Write("part.inc", "nop\n    ldi r3, 1\n");
         files().Write("main.asm", ".device ATmega8\n.include \"part.inc\"\n");
-        Load("main.asm");
+        Open("main.asm");
         window().ExpertenModus1->trigger();
         // Modified, and so saved before the run.
         QTest::keyClick(&editor(), Qt::Key_End, Qt::ControlModifier);
@@ -228,7 +234,7 @@ private slots:
         // Declined: the document stays.
         TShownBox offer;
         AnswerBox(QStringLiteral("&Nein"), &offer);
-        emit pane().RowActivated(0);
+        ActivateRow(0);
         QCOMPARE(
             offer.text,
             QStringLiteral("Die Meldung betrifft die Datei part.inc. Soll sie geöffnet werden?"));
@@ -238,20 +244,21 @@ private slots:
 
         // Accepted: first the question of "Öffnen" about the unsaved text.
         TShownBox saveQuestion;
-        AnswerBoxThen(QStringLiteral("&Ja"), nullptr,
+        AnswerBoxThen(QStringLiteral("&Ja"),
                       [&saveQuestion] { AnswerBox(QStringLiteral("&Nein"), &saveQuestion); });
-        emit pane().RowActivated(0);
+        ActivateRow(0);
         QCOMPARE(saveQuestion.text, QStringLiteral("Wollen Sie ihre Arbeit vorher speichern?"));
         QCOMPARE(editor().Line(0), std::string("nop"));
         QCOMPARE(editor().Engine().CaretPos(), (TTextPos{1, 0}));
-        QCOMPARE(editor().Engine().LineMarks().LineOf(0), 1);
+        QCOMPARE(editor().Engine().LineMarks().All().size(), std::size_t{1});
+        QCOMPARE(editor().Engine().LineMarks().All().front().line, 1);
     }
 
     void ACancelledSaveKeepsTheTextInsteadOfOpening() {
         RequireAvra();
         files().Write("part.inc", "    ldi r3, 1\n");
         files().Write("main.asm", ".device ATmega8\n.include \"part.inc\"\n");
-        Load("main.asm");
+        Open("main.asm");
         AssembleAndWait();
         QCOMPARE(Rows(), (QStringList{"Fehler|part.inc|1"}));
         window().Neu1->trigger();
@@ -259,10 +266,9 @@ private slots:
         QTest::keyClicks(&editor(), "new text");
 
         // Open the include? Yes. Save first? Yes. The save dialog: cancelled.
-        AnswerBoxThen(QStringLiteral("&Ja"), nullptr, [] {
-            AnswerBoxThen(QStringLiteral("&Ja"), nullptr, [] { AnswerFileDialog({}); });
-        });
-        emit pane().RowActivated(0);
+        AnswerBoxThen(QStringLiteral("&Ja"),
+                      [] { AnswerBoxThen(QStringLiteral("&Ja"), [] { AnswerFileDialog({}); }); });
+        ActivateRow(0);
         QCOMPARE(editor().Line(0), std::string("new text"));
         QCOMPARE(editor().LineCount(), 1);
     }
@@ -271,11 +277,11 @@ private slots:
         RequireAvra();
         const QString name = QStringLiteral("mein Prüf programm.asm");
         files().Write(name, ".device ATmega8\nnop\n    ldi r16, 300\n");
-        Load(name);
+        Open(name);
         AssembleAndWait();
         QCOMPARE(Rows(), QStringList{"Warnung|" + name + "|3"});
         QVERIFY(QFileInfo::exists(files().File(QStringLiteral("mein Prüf programm.hex"))));
-        QCOMPARE(editor().Engine().LineMarks().LineOf(0), 2);
+        QCOMPARE(editor().Engine().LineMarks().All().front().line, 2);
     }
 
     void MissingAssemblerSaysWhichPackage() {
@@ -323,7 +329,7 @@ private slots:
     void LongRunKeepsTheEditorUsableAndIsCancelled() {
         UseFakeAssembler("echo started; exec sleep 60");
         files().Write("slow.asm", "nop\n");
-        Load("slow.asm");
+        Open("slow.asm");
         window().ExpertenModus1->trigger();
         QTest::keyClick(&editor(), Qt::Key_F9);
         QVERIFY(assembler().Running());
@@ -340,6 +346,46 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!assembler().Running(), kRunTimeout);
         QCOMPARE(pane().StatusText(), QStringLiteral("Abgebrochen."));
         QVERIFY(!pane().CancelButton()->isEnabled());
+    }
+
+    void CancellingWhileTheIncludesAreLinkedRunsNoAssembler() {
+        // The include links are made on a thread of their own; "Abbrechen"
+        // pressed meanwhile ends the run before the assembler starts.
+        UseFakeAssembler("touch \"$(dirname \"$0\")/assembler-ran\"");
+        const QByteArray oldTemp = qgetenv("TMPDIR");
+        QDir(files().File({})).mkdir(QStringLiteral("tmp"));
+        qputenv("TMPDIR", QFile::encodeName(files().File("tmp")));
+        const auto restoreTemp = qScopeGuard([&oldTemp] {
+            if (oldTemp.isEmpty())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", oldTemp);
+        });
+        std::string source;
+        for (int i = 0; i < 2000; ++i)
+            source += ".include \"MISSING" + std::to_string(i) + ".INC\"\n";
+        files().Write("many.asm", source);
+        Open("many.asm");
+
+        // Neither starting nor cancelling lets the event loop run, which
+        // would deliver the finished links: the cancel comes first, however
+        // fast they are made.
+        window().Assemblieren1->trigger();
+        QVERIFY(assembler().Running());
+        QVERIFY(pane().CancelButton()->isEnabled());
+        pane().CancelButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!assembler().Running(), kRunTimeout);
+        QCOMPARE(pane().StatusText(), QStringLiteral("Abgebrochen."));
+        QVERIFY(!QFileInfo::exists(files().File("assembler-ran")));
+        QCOMPARE(QDir(files().File("tmp")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList());
+
+        // The next run goes through.
+        QTest::keyClick(&editor(), Qt::Key_F9);
+        QTRY_VERIFY_WITH_TIMEOUT(!assembler().Running(), kRunTimeout);
+        QVERIFY(QFileInfo::exists(files().File("assembler-ran")));
+        QCOMPARE(QDir(files().File("tmp")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList());
     }
 
     void InstructionHelpIsForWholeNamesInAnInstructionsPlace() {
@@ -425,41 +471,19 @@ private slots:
     }
 
 private:
-    Tassembler_editor& window() { return windows_->MainWindow(); }
-    TSourceEdit& editor() { return *window().SE_asmText; }
-    TAssemblerController& assembler() { return *window().Assembler; }
+    TAssemblerController& assembler() { return *window().Assembling; }
     TMessagePane& pane() { return assembler().Pane(); }
-    TScratchFolder& files() { return *files_; }
 
     static void RequireAvra() {
         if (QStandardPaths::findExecutable(QStringLiteral("avra")).isEmpty())
             QSKIP("avra is not installed (scripts/install-deps.sh installs it)");
     }
 
-    /// Clicks `caption` in the next message box, after letting `next` set up
-    /// the answer to what follows it.
-    static void AnswerBoxThen(const QString& caption, TShownBox* shown,
-                              std::function<void()> next) {
-        WhenModal([caption, shown, next](QWidget& modal) {
-            auto* const box = qobject_cast<QMessageBox*>(&modal);
-            QVERIFY2(box != nullptr, "expected a message box");
-            if (shown != nullptr)
-                shown->text = box->text();
-            next();
-            for (QAbstractButton* button : box->buttons())
-                if (button->text() == caption)
-                    return button->click();
-            QFAIL(qPrintable(QStringLiteral("no button ") + caption));
-        });
-    }
-
-    void Load(const QString& name) {
-        AnswerFileDialog(files().File(name));
-        window().ffnen1->trigger();
-        // The file dialog took the activation with it.
-        window().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window()));
-        editor().setFocus();
+    /// Activates the row shown at `row` as a user does: chosen, then Enter.
+    void ActivateRow(int row) {
+        pane().SelectRow(row);
+        pane().Rows()->setFocus();
+        QTest::keyClick(pane().Rows(), Qt::Key_Return);
     }
 
     void AssembleAndWait() {
@@ -491,21 +515,28 @@ private:
         return {};
     }
 
-    /// Each row as "kind|file|line".
-    QStringList Rows() const {
+    /// Each row as "kind|file|line", in the order shown.
+    QStringList Rows() {
         QStringList rows;
-        for (int i = 0; i < windows_->MainWindow().Assembler->Pane().RowCount(); ++i) {
-            const QTreeWidgetItem* item =
-                windows_->MainWindow().Assembler->Pane().Rows()->topLevelItem(i);
-            rows << item->text(0) + "|" + item->text(1) + "|" + item->text(2);
-        }
+        const QAbstractItemModel& model = *pane().Rows()->model();
+        for (int row = 0; row < model.rowCount(); ++row)
+            rows << model.index(row, 0).data().toString() + "|" +
+                        model.index(row, 1).data().toString() + "|" +
+                        model.index(row, 2).data().toString();
         return rows;
+    }
+    QString RowData(int row, int column, int role = Qt::DisplayRole) {
+        return pane().Rows()->model()->index(row, column).data(role).toString();
     }
 
     QPoint GutterPoint(int line) { return QPoint(10, editor().CellRect({line, 0}).center().y()); }
 
-    std::unique_ptr<TScratchFolder> files_;
-    std::unique_ptr<TApplicationWindows> windows_;
+    std::vector<std::int32_t> MarkedLines() {
+        std::vector<std::int32_t> lines;
+        for (const TLineMark& mark : editor().Engine().LineMarks().All())
+            lines.push_back(mark.line);
+        return lines;
+    }
 };
 
 QUORVEL_GUI_TEST_MAIN(AssemblerTest)

@@ -13,19 +13,18 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include <memory>
-
 using namespace quorvel;
 
-class ConstantDialogTest : public QObject {
+class ConstantDialogTest : public test::TWindowTest {
     Q_OBJECT
 
+public:
+    ConstantDialogTest() : TWindowTest(test::TWindowStart::Hidden) {}
+
 private slots:
-    void init() { windows_ = std::make_unique<TApplicationWindows>(); }
-    void cleanup() { windows_.reset(); }
 
     void ControlsHaveTheirCaptionsPlacesAndChoices() {
-        Tneu_konstante& dialog = windows_->ConstantDialog();
+        Tneu_konstante& dialog = windows().ConstantDialog();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Konstante"));
         test::CompareWindowFrame(dialog, QRect(487, 157, 282, 195));
         QCOMPARE(dialog.font().pixelSize(), 11);
@@ -74,7 +73,7 @@ private slots:
     }
 
     void TabOrderRunsNameValueTypeOkCancel() {
-        Tneu_konstante& dialog = windows_->ConstantDialog();
+        Tneu_konstante& dialog = windows().ConstantDialog();
         QList<QWidget*> order;
         QWidget* widget = dialog.E_konstantenname;
         for (int i = 0; i < 5; ++i) {
@@ -88,15 +87,15 @@ private slots:
     }
 
     void KonstanteShowsTheDialogWithoutBlocking() {
-        Tassembler_editor& window = windows_->MainWindow();
+        Tassembler_editor& window = windows().MainWindow();
         window.show();
         window.Konstante1->trigger();
-        QVERIFY(windows_->ConstantDialog().isVisible());
-        QVERIFY(!windows_->ConstantDialog().isModal());
+        QVERIFY(windows().ConstantDialog().isVisible());
+        QVERIFY(!windows().ConstantDialog().isModal());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         // Shown again, it stays the one dialog.
         window.Konstante1->trigger();
-        QVERIFY(windows_->ConstantDialog().isVisible());
+        QVERIFY(windows().ConstantDialog().isVisible());
     }
 
     void OkAppendsTheDefinitionLine_data() {
@@ -135,8 +134,8 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, type);
         QFETCH(QByteArray, line);
-        Tneu_konstante& dialog = windows_->ConstantDialog();
-        TSourceEdit& editor = *windows_->MainWindow().SE_asmText;
+        Tneu_konstante& dialog = windows().ConstantDialog();
+        TSourceEdit& editor = *windows().MainWindow().SE_asmText;
         editor.AppendLine("first");
         dialog.ShowNonModal();
         dialog.E_konstantenname->setText(name);
@@ -149,7 +148,7 @@ private slots:
     }
 
     void AppendsInEasyModusWithoutUndoOrModifiedFlag() {
-        Tassembler_editor& window = windows_->MainWindow();
+        Tassembler_editor& window = windows().MainWindow();
         TSourceEdit& editor = *window.SE_asmText;
         QVERIFY(editor.ReadOnly());
         window.ConstantTarget().AppendConstant("A", "1", "hex");
@@ -164,8 +163,8 @@ private slots:
     }
 
     void FieldsKeepTheirTextsAndButtonsAreNotDefault() {
-        Tneu_konstante& dialog = windows_->ConstantDialog();
-        TSourceEdit& editor = *windows_->MainWindow().SE_asmText;
+        Tneu_konstante& dialog = windows().ConstantDialog();
+        TSourceEdit& editor = *windows().MainWindow().SE_asmText;
         dialog.ShowNonModal();
         QTest::keyClicks(dialog.E_konstantenname, "TAKT");
         QTest::keyClicks(dialog.E_konstantenwert, "8");
@@ -184,19 +183,16 @@ private slots:
         QVERIFY(!dialog.isVisible());
         QCOMPARE(editor.LineCount(), 0);
 
-        windows_->MainWindow().Konstante1->trigger();
+        windows().MainWindow().Konstante1->trigger();
         QCOMPARE(dialog.E_konstantenname->text(), QStringLiteral("TAKT"));
         QCOMPARE(dialog.E_konstantenwert->text(), QStringLiteral("8"));
         QCOMPARE(dialog.CB_konstantentyp->currentText(), QStringLiteral("hex"));
         QTest::mouseClick(dialog.Button1, Qt::LeftButton);
-        windows_->MainWindow().Konstante1->trigger();
+        windows().MainWindow().Konstante1->trigger();
         QTest::mouseClick(dialog.Button1, Qt::LeftButton);
         QCOMPARE(editor.LineCount(), 2);
         QCOMPARE(editor.Line(1), std::string(".equ TAKT = 0x8"));
     }
-
-private:
-    std::unique_ptr<TApplicationWindows> windows_;
 };
 
 QUORVEL_GUI_TEST_MAIN(ConstantDialogTest)

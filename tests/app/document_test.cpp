@@ -96,10 +96,17 @@ private slots:
         QVERIFY(QFileInfo::exists(files().File("empty.asm")));
     }
 
+    void SaveDialogAddsTheDefaultSuffix_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Speichern") << "MM_Speichern";
+        QTest::newRow("Speichern unter") << "Speichernunter1";
+    }
+
     void SaveDialogAddsTheDefaultSuffix() {
+        QFETCH(QString, command);
         editor().AppendLine("x");
         AnswerFileDialog(files().File("prog"));
-        window().MM_Speichern->trigger();
+        window().findChild<QAction*>(command)->trigger();
         QCOMPARE(files().Read("prog.txt"), std::string("x\r\n"));
     }
 
@@ -258,31 +265,45 @@ private slots:
         QVERIFY(openDialog);
     }
 
-    void LoadingAMissingFileShowsTheErrorAndKeepsTheText() {
-        editor().AppendLine("kept");
-        const QString missing = files().File("missing.asm");
-        AnswerFileDialog(missing);
-        TShownBox error;
-        AnswerBox({}, &error);
-        QTest::mouseClick(window().ToolButton2, Qt::LeftButton);
-        QVERIFY(QTest::qWaitFor([&] { return !error.text.isEmpty(); }));
-        QCOMPARE(error.text, QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(missing));
-        QCOMPARE(error.icon, static_cast<int>(QMessageBox::Critical));
-        QCOMPARE(Text(), std::string("kept"));
-        QVERIFY(window().isVisible());
+    void AFailedSaveShowsTheErrorAndKeepsTheText_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("Speichern, a new document") << "ToolButton3" << false;
+        QTest::newRow("Speichern unter, a loaded document") << "" << true;
     }
 
     void AFailedSaveShowsTheErrorAndKeepsTheText() {
-        editor().AppendLine("kept");
+        QFETCH(QString, button);
+        QFETCH(bool, loaded);
+        if (loaded) {
+            files().Write("doc.asm", "doc\n");
+            window().OpenFile(files().Path("doc.asm"));
+        }
+        Modify();
+        const std::string text = Text();
         const QString unreachable = files().File("gone/doc.asm");
-        AnswerFileDialog(unreachable);
         TShownBox error;
-        AnswerBox({}, &error);
-        QTest::mouseClick(window().ToolButton3, Qt::LeftButton);
+        WhenModal([&](QWidget& dialog) {
+            AnswerBox({}, &error);
+            AcceptFileDialog(dialog, unreachable);
+        });
+        if (button.isEmpty())
+            window().Speichernunter1->trigger();
+        else
+            QTest::mouseClick(window().findChild<QToolButton*>(button), Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([&] { return !error.text.isEmpty(); }));
         QCOMPARE(error.text,
                  QStringLiteral("Datei %1 kann nicht erstellt werden").arg(unreachable));
-        QCOMPARE(Text(), std::string("kept"));
+        QCOMPARE(error.icon, static_cast<int>(QMessageBox::Critical));
+        QCOMPARE(Text(), text);
+        QVERIFY(editor().Modified());
+        if (!loaded)
+            return;
+        // "&Speichern" still writes the loaded file.
+        TModalGuard silent;
+        window().MM_Speichern->trigger();
+        QCOMPARE(silent.Shown(), 0);
+        QCOMPARE(files().Read("doc.asm"), text + "\n");
     }
 
     void SavingReplacesTheFileInsteadOfTruncatingIt() {

@@ -18,7 +18,6 @@
 #include <QMimeData>
 #include <QScopeGuard>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,16 +26,13 @@ using namespace quorvel::test;
 
 using quorvel::testing::TFakeClipboard;
 
-class EditingTest : public QObject {
+class EditingTest : public TWindowTest {
     Q_OBJECT
 
 private slots:
     void init() {
         QApplication::clipboard()->clear();
-        windows_ = std::make_unique<TApplicationWindows>();
-        window().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window()));
-        editor().setFocus();
+        TWindowTest::init();
         // Records the keys that reach the editor's key-down event; the
         // modifier keys pressed on their own do not count.
         const auto keyDown = editor().OnKeyDown;
@@ -48,8 +44,6 @@ private slots:
         };
         keyDowns_.clear();
     }
-    void cleanup() { windows_.reset(); }
-
     void ModeCommandsSwitchReadOnlyMenuAndPanel() {
         for (int round = 0; round < 2; ++round) {
             window().ExpertenModus1->trigger();
@@ -296,11 +290,7 @@ private slots:
     }
 
 private:
-    Tassembler_editor& window() { return windows_->MainWindow(); }
-    TSourceEdit& editor() { return *window().SE_asmText; }
     QString Panel(std::size_t index) { return window().StatusPanels[index]->text(); }
-
-    std::string Text() { return editor().Engine().Text(); }
 
     /// The pixels of the gutter's first `width` pixels in the row of `line`
     /// that are not the gutter's colour.
@@ -315,7 +305,6 @@ private:
         return ink;
     }
 
-    std::unique_ptr<TApplicationWindows> windows_;
     std::vector<std::uint16_t> keyDowns_;
 };
 

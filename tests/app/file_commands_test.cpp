@@ -52,7 +52,7 @@ class FileCommandsTest : public TWindowTest {
 private slots:
     void SaveAsWritesTheNewFileAndSaveFollowsIt() {
         files().Write("old.asm", "old\n");
-        window().OpenFile(files().File("old.asm"));
+        window().OpenFile(files().Path("old.asm"));
         editor().AppendLine("more");
 
         // What the dialog shows, taken while it is shown: it is gone once closed.
@@ -82,16 +82,9 @@ private slots:
         QCOMPARE(files().Read("old.asm"), std::string("old\n"));
     }
 
-    void SaveAsOfANewDocumentAddsTheDefaultSuffix() {
-        editor().AppendLine("x");
-        AnswerFileDialog(files().File("prog"));
-        window().Speichernunter1->trigger();
-        QCOMPARE(files().Read("prog.txt"), std::string("x\r\n"));
-    }
-
     void CancelledSaveAsChangesNothing() {
         files().Write("doc.asm", "doc\n");
-        window().OpenFile(files().File("doc.asm"));
+        window().OpenFile(files().Path("doc.asm"));
         Modify();
         const std::string text = Text();
         AnswerFileDialog({});
@@ -108,52 +101,17 @@ private slots:
         QCOMPARE(files().Read("doc.asm"), text + "\n");
     }
 
-    void FailedSaveAsKeepsTextFlagAndTheOldTarget() {
-        files().Write("doc.asm", "doc\n");
-        window().OpenFile(files().File("doc.asm"));
-        Modify();
-        const std::string text = Text();
-        const QString unreachable = files().File("gone/doc.asm");
-        TShownBox error;
-        WhenModal([&](QWidget& dialog) {
-            AnswerBox({}, &error);
-            AcceptFileDialog(dialog, unreachable);
-        });
-        window().Speichernunter1->trigger();
-        QVERIFY(QTest::qWaitFor([&] { return !error.text.isEmpty(); }));
-        QCOMPARE(error.text,
-                 QStringLiteral("Datei %1 kann nicht erstellt werden").arg(unreachable));
-        QCOMPARE(error.icon, static_cast<int>(QMessageBox::Critical));
-        QCOMPARE(Text(), text);
-        QVERIFY(editor().Modified());
-
-        TModalGuard silent;
-        window().MM_Speichern->trigger();
-        QCOMPARE(silent.Shown(), 0);
-        QCOMPARE(files().Read("doc.asm"), text + "\n");
-    }
-
     void OpeningAFileFromOutsideLoadsItAsOpenDoes() {
         files().Write("in.asm", std::string("x\0y\n\xff", 5));
         {
             TModalGuard silent;
-            window().OpenFile(files().File("in.asm"));
+            window().OpenFile(files().Path("in.asm"));
             QCOMPARE(silent.Shown(), 0);
         }
         QCOMPARE(Text(), std::string("x\ny\n\xff"));
         QVERIFY(!editor().Modified());
         window().MM_Speichern->trigger();
         QCOMPARE(files().Read("in.asm"), std::string("x\ny\n\xff\n"));
-    }
-
-    void AFileThatCannotBeOpenedShowsTheBoxAndLeavesTheDocumentEmpty() {
-        const QString missing = files().File("missing.asm");
-        TShownBox error;
-        AnswerBox({}, &error);
-        window().OpenFile(missing);
-        QCOMPARE(error.text, QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(missing));
-        QCOMPARE(editor().LineCount(), 0);
-        QVERIFY(window().isVisible());
     }
 
     void DroppingAFileOpensItAfterThePromptOfOpen() {

@@ -4,14 +4,14 @@
 #include "gui_test_support.h"
 
 #include "app/edito_unit.h"
+#include "app/file_path.h"
 #include "editor/widget/source_edit.h"
 
-#include <QAbstractButton>
 #include <QDir>
 #include <QMessageBox>
+#include <QToolButton>
 
 #include <csignal>
-#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -52,19 +52,6 @@ private:
     void (*oldHandler_)(int) = nullptr;
 };
 
-/// Answers the next box with "&Ja"; `next` sets up the answer to the box
-/// that follows, before the first one goes.
-void AnswerYesThen(std::function<void()> next) {
-    WhenModal([next = std::move(next)](QWidget& modal) {
-        for (QAbstractButton* button : static_cast<QMessageBox&>(modal).buttons()) {
-            if (button->text() == kYes) {
-                next();
-                button->click();
-            }
-        }
-    });
-}
-
 struct stat StatusOf(const QString& fileName) {
     struct stat status {};
     ::stat(QFile::encodeName(fileName).constData(), &status);
@@ -77,28 +64,37 @@ class FileSafetyTest : public TWindowTest {
     Q_OBJECT
 
 private slots:
-    void OpeningAFileThatIsNotRegularShowsTheOpenErrorAtOnce_data() {
+    void AFileThatCannotBeOpenedShowsTheOpenErrorAtOnce_data() {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("missing") << "missing";
-        QTest::newRow("FIFO without a writer") << "fifo";
-        QTest::newRow("endless device") << "/dev/zero";
+        QTest::addColumn<bool>("fromOutside"); // dropped or named on the command line
+        QTest::newRow("missing, through the toolbar") << "missing" << false;
+        QTest::newRow("missing, from outside") << "missing" << true;
+        QTest::newRow("FIFO without a writer") << "fifo" << false;
+        QTest::newRow("endless device") << "/dev/zero" << false;
     }
 
-    void OpeningAFileThatIsNotRegularShowsTheOpenErrorAtOnce() {
+    void AFileThatCannotBeOpenedShowsTheOpenErrorAtOnce() {
         QFETCH(QString, kind);
+        QFETCH(bool, fromOutside);
         QString name = files().File(kind);
         if (kind == QLatin1String("fifo"))
             QCOMPARE(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
         else if (kind.startsWith(QLatin1Char('/')))
             name = kind;
         editor().AppendLine("kept");
-        AnswerFileDialog(name);
+        if (!fromOutside)
+            AnswerFileDialog(name);
         TShownBox error;
         AnswerBox({}, &error);
-        window().ffnen1->trigger();
+        if (fromOutside)
+            window().OpenFile(FsPath(name));
+        else
+            QTest::mouseClick(window().ToolButton2, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return !error.text.isEmpty(); }));
         QCOMPARE(error.text, QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(name));
         QCOMPARE(error.icon, static_cast<int>(QMessageBox::Critical));
         QCOMPARE(Text(), std::string("kept"));
+        QVERIFY(window().isVisible());
     }
 
     void AWriteTheSystemRefusesShowsItsReason() {
@@ -133,7 +129,7 @@ private slots:
 
         // "&Ja" to overwriting what changed on disk, then the error.
         TShownBox error;
-        AnswerYesThen([&error] { AnswerBox({}, &error); });
+        AnswerBoxThen(kYes, [&error] { AnswerBox({}, &error); });
         window().MM_Speichern->trigger();
         QCOMPARE(error.text, QStringLiteral("Datei %1 kann nicht erstellt werden")
                                  .arg(QDir::toNativeSeparators(files().File("pipe.asm"))));
@@ -238,7 +234,7 @@ private slots:
         Modify();
         files().Write("doc.asm", "another program's\n");
         // "&Ja" to saving before closing, then "&Nein" to overwriting.
-        AnswerYesThen([] { AnswerBox(kNo); });
+        AnswerBoxThen(kYes, [] { AnswerBox(kNo); });
         QVERIFY(!window().close());
         QVERIFY(QTest::qWaitForWindowExposed(&window()));
         QCOMPARE(files().Read("doc.asm"), std::string("another program's\n"));
@@ -246,8 +242,7 @@ private slots:
 
 private:
     void Load(const QString& name) {
-        AnswerFileDialog(files().File(name));
-        window().ffnen1->trigger();
+        Open(name);
         QCOMPARE(editor().Line(0), files().Read(name).substr(0, files().Read(name).find('\n')));
     }
 };

@@ -367,7 +367,7 @@ private slots:
             ".include \"Sub.INC\"\r\n.include \"m8def.inc\"\r\n.include \"nowhere.inc\"\r\n");
         files().Write(QStringLiteral("sub.inc"), "sub:\r\n");
         files().Write(QStringLiteral("avra/M8DEF.inc"), ".equ SPL = 0x3d\r\n");
-        window().Navigation1->includeFolders = {files().File(QStringLiteral("avra"))};
+        window().Navigation1->deviceFolder = files().Path(QStringLiteral("avra"));
         AnswerFileDialog(files().File(QStringLiteral("main.asm")));
         window().ffnen1->trigger();
         QCOMPARE(editor().Line(0), std::string(".include \"Sub.INC\""));

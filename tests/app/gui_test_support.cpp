@@ -13,28 +13,45 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include <atomic>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <random>
+#include <vector>
 
 #include <sys/stat.h>
 
 namespace quorvel::test {
 
+namespace {
+
+/// The answers that wait for their modal window.
+std::vector<QTimer*>& WaitingPolls() {
+    static std::vector<QTimer*> polls;
+    return polls;
+}
+
+} // namespace
+
 void WhenModal(std::function<void(QWidget& modal)> answer) {
     auto* const poll = new QTimer(qApp);
     poll->setInterval(5);
+    WaitingPolls().push_back(poll);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, answer = std::move(answer)] {
         QWidget* const modal = QApplication::activeModalWidget();
         if (modal == nullptr || !modal->isVisible())
             return;
         poll->stop();
         poll->deleteLater();
+        std::erase(WaitingPolls(), poll);
         answer(*modal);
     });
     poll->start();
+}
+
+int StopWaitingForModals() {
+    std::vector<QTimer*> polls;
+    polls.swap(WaitingPolls());
+    for (QTimer* poll : polls)
+        delete poll;
+    return static_cast<int>(polls.size());
 }
 
 TModalGuard::TModalGuard() {
@@ -50,7 +67,11 @@ TModalGuard::TModalGuard() {
 }
 
 void AnswerBox(const QString& caption, TShownBox* shown) {
-    WhenModal([caption, shown](QWidget& modal) {
+    AnswerBoxThen(caption, {}, shown);
+}
+
+void AnswerBoxThen(const QString& caption, std::function<void()> next, TShownBox* shown) {
+    WhenModal([caption, shown, next = std::move(next)](QWidget& modal) {
         auto* const box = qobject_cast<QMessageBox*>(&modal);
         QVERIFY2(box != nullptr, "expected a message box");
         if (shown != nullptr) {
@@ -60,6 +81,8 @@ void AnswerBox(const QString& caption, TShownBox* shown) {
             for (QAbstractButton* button : box->buttons())
                 shown->buttons << button->text();
         }
+        if (next)
+            next();
         if (caption.isEmpty()) {
             box->close();
             return;
@@ -108,43 +131,39 @@ void CompareWindowFrame(const QWidget& window, const QRect& expected) {
         QCOMPARE(window.size(), expected.size());
 }
 
-TScratchFolder::TScratchFolder() {
-    static std::atomic<unsigned> counter{0};
-    std::random_device seed;
-    folder_ = std::filesystem::temp_directory_path() /
-              ("quorvel-app-test-" + std::to_string(seed()) + "-" + std::to_string(++counter));
-    std::filesystem::create_directories(folder_);
-}
-
-TScratchFolder::~TScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-}
-
 QString TScratchFolder::File(const QString& name) const {
-    return QString::fromStdString((folder_ / name.toStdString()).string());
+    return QString::fromStdString((folder_.Path() / name.toStdString()).string());
+}
+
+std::filesystem::path TScratchFolder::Path(const QString& name) const {
+    return folder_.Path() / name.toStdString();
 }
 
 void TScratchFolder::Write(const QString& name, std::string_view bytes) const {
-    std::ofstream out(folder_ / name.toStdString(), std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    folder_.Write(name.toStdString(), bytes);
 }
 
 std::string TScratchFolder::Read(const QString& name) const {
-    std::ifstream in(folder_ / name.toStdString(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return folder_.Read(name.toStdString());
 }
 
 void TWindowTest::init() {
+    qunsetenv("QUORVEL_AVRA");
     files_ = std::make_unique<TScratchFolder>();
     windows_ = std::make_unique<TApplicationWindows>();
+    if (start_ == TWindowStart::Hidden)
+        return;
     window().show();
     QVERIFY(QTest::qWaitForWindowExposed(&window()));
+    Activate();
 }
 
 void TWindowTest::cleanup() {
+    const int unanswered = StopWaitingForModals();
     windows_.reset();
     files_.reset();
+    qunsetenv("QUORVEL_AVRA");
+    QVERIFY2(unanswered == 0, "a modal window that the test meant to answer never came");
 }
 
 Tassembler_editor& TWindowTest::window() {
@@ -165,9 +184,21 @@ std::string TWindowTest::Text() {
     return editor().Engine().Text();
 }
 
+void TWindowTest::Open(const QString& name) {
+    AnswerFileDialog(files().File(name));
+    window().ffnen1->trigger();
+    Activate();
+}
+
+void TWindowTest::Activate() {
+    window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window()));
+    editor().setFocus();
+}
+
 std::uintmax_t TScratchFolder::Identity(const QString& name) const {
     struct stat status {};
-    if (::stat((folder_ / name.toStdString()).c_str(), &status) != 0)
+    if (::stat((folder_.Path() / name.toStdString()).c_str(), &status) != 0)
         return 0;
     return status.st_ino;
 }

@@ -2,6 +2,7 @@
 
 #include "app/application_windows.h"
 #include "app/quorvel_application.h"
+#include "tests/support/temp_folder.h"
 
 #include <QObject>
 #include <QString>
@@ -25,8 +26,13 @@ class TSourceEdit;
 namespace quorvel::test {
 
 /// Runs `answer` on the next modal window (a prompt, a file dialog, an error
-/// box) as soon as it is shown, from inside its own event loop.
+/// box) as soon as it is shown, from inside its own event loop. It waits
+/// until a modal window comes or StopWaitingForModals is called.
 void WhenModal(std::function<void(QWidget& modal)> answer);
+
+/// Stops the answers that still wait for their modal window; returns how
+/// many there were.
+int StopWaitingForModals();
 
 /// While it lives, every modal window that appears is closed at once and
 /// counted: for the paths that must not ask or show anything.
@@ -55,6 +61,10 @@ struct TShownBox {
 /// closing the box when `caption` is empty; what it showed lands in `shown`.
 void AnswerBox(const QString& caption, TShownBox* shown = nullptr);
 
+/// As AnswerBox, but lets `next` set up the answer to what follows the box
+/// (a second box, a file dialog) before it clicks.
+void AnswerBoxThen(const QString& caption, std::function<void()> next, TShownBox* shown = nullptr);
+
 /// Answers the next file dialog with `fileName`, or cancels it when empty.
 void AnswerFileDialog(const QString& fileName);
 
@@ -67,35 +77,44 @@ void AcceptFileDialog(QWidget& dialog, const QString& fileName);
 /// is compared.
 void CompareWindowFrame(const QWidget& window, const QRect& expected);
 
-/// A fresh folder for the files of one test, removed with the object.
+/// A fresh folder for the files of one test, removed with the object; its
+/// files named as the toolkit names them.
 class TScratchFolder {
 public:
-    TScratchFolder();
-    TScratchFolder(const TScratchFolder&) = delete;
-    TScratchFolder& operator=(const TScratchFolder&) = delete;
-    ~TScratchFolder();
-
     QString File(const QString& name) const;
+    std::filesystem::path Path(const QString& name) const;
     void Write(const QString& name, std::string_view bytes) const;
     std::string Read(const QString& name) const;
     /// Which file the name leads to: a replaced file gets a new identity.
     std::uintmax_t Identity(const QString& name) const;
 
 private:
-    std::filesystem::path folder_;
+    testing::TTempFolder folder_;
 };
 
-/// The base of tests on the real windows: before each test function the
-/// windows are built and the main window shown, with a fresh scratch folder;
-/// after it both go.
+/// How a suite wants the window at the start of each test.
+enum class TWindowStart {
+    /// Shown and active, the focus in the editor: ready for keys.
+    Active,
+    /// Built, not shown yet: as start-up leaves it before the event loop.
+    Hidden,
+};
+
+/// The base of every suite on the real windows. Before each test function
+/// the windows are built (and the main window shown and activated), with a
+/// fresh scratch folder and no assembler named by the environment; after it
+/// both go, and a test whose answer to a modal window was never used fails.
 class TWindowTest : public QObject {
     Q_OBJECT
+public:
+    explicit TWindowTest(TWindowStart start = TWindowStart::Active) : start_(start) {}
 
 protected slots:
     void init();
     void cleanup();
 
 protected:
+    TApplicationWindows& windows() { return *windows_; }
     Tassembler_editor& window();
     TSourceEdit& editor();
     const TScratchFolder& files() const { return *files_; }
@@ -104,8 +123,15 @@ protected:
     void Modify();
     /// The document's text, LF between lines.
     std::string Text();
+    /// Opens the scratch file `name` through "Ö&ffnen", as a user does, and
+    /// gives the window its activation back from the file dialog.
+    void Open(const QString& name);
+    /// Activates the main window and puts the focus into the editor:
+    /// shortcuts and the focus follow only the active window.
+    void Activate();
 
 private:
+    TWindowStart start_;
     std::unique_ptr<TScratchFolder> files_;
     std::unique_ptr<TApplicationWindows> windows_;
 };

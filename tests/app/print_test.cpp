@@ -92,7 +92,7 @@ private slots:
         // Three times, so that they take more than one page.
         const std::string examples = window().RuleHighlighter1->SampleText();
         files().Write("examples.asm", examples + examples + examples);
-        window().OpenFile(files().File("examples.asm"));
+        window().OpenFile(files().Path("examples.asm"));
         const QString pdf = files().File("examples.pdf");
         AnswerPrintDialog(pdf);
         window().Drucken1->trigger();

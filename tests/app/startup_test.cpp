@@ -18,8 +18,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <memory>
-
 using namespace quorvel;
 
 namespace {
@@ -37,15 +35,16 @@ bool SameImage(const QIcon& a, const QIcon& b) {
 
 } // namespace
 
-class StartupTest : public QObject {
+class StartupTest : public test::TWindowTest {
     Q_OBJECT
 
+public:
+    StartupTest() : TWindowTest(test::TWindowStart::Hidden) {}
+
 private slots:
-    void init() { windows_ = std::make_unique<TApplicationWindows>(); }
-    void cleanup() { windows_.reset(); }
 
     void WindowStartsHiddenWithItsFrameAndAnEmptyReadOnlyEditor() {
-        Tassembler_editor& window = windows_->MainWindow();
+        Tassembler_editor& window = windows().MainWindow();
         QCOMPARE(assembler_editor, &window);
         QCOMPARE(window.windowTitle(), QStringLiteral("Quorvel"));
         test::CompareWindowFrame(window, QRect(269, 208, 696, 480));
@@ -59,12 +58,12 @@ private slots:
         QCOMPARE(window.SE_asmText->Highlighter(),
                  static_cast<TCustomHighlighter*>(window.RuleHighlighter1.get()));
         QVERIFY(!window.isVisible());
-        QVERIFY(!windows_->ConstantDialog().isVisible());
-        QCOMPARE(neu_konstante, &windows_->ConstantDialog());
+        QVERIFY(!windows().ConstantDialog().isVisible());
+        QCOMPARE(neu_konstante, &windows().ConstantDialog());
     }
 
     void StatusBarHasThreePanels() {
-        Tassembler_editor& window = windows_->MainWindow();
+        Tassembler_editor& window = windows().MainWindow();
         window.show();
         QCOMPARE(window.StatusBar1->height(), 19);
         QCOMPARE(window.StatusPanels[0]->text(), QString());
@@ -76,7 +75,7 @@ private slots:
     }
 
     void MainMenuHasEveryEntry() {
-        Tassembler_editor& window = windows_->MainWindow();
+        Tassembler_editor& window = windows().MainWindow();
         QStringList menus;
         for (const QAction* menu : window.MainMenu1->actions())
             menus << menu->text();
@@ -133,7 +132,7 @@ private slots:
     }
 
     void ActionsCarryTheirSettings() {
-        Tassembler_editor& window = windows_->MainWindow();
+        Tassembler_editor& window = windows().MainWindow();
         const QString edit = QStringLiteral("Bearbeiten");
         const struct {
             QString name, category, caption, hint;
@@ -168,7 +167,7 @@ private slots:
     }
 
     void ToolBarButtonsInOrder() {
-        Tassembler_editor& window = windows_->MainWindow();
+        Tassembler_editor& window = windows().MainWindow();
         window.show();
         QCOMPARE(window.ToolBar1->height(), 25);
         QCOMPARE(window.ToolBar1->toolButtonStyle(), Qt::ToolButtonIconOnly);
@@ -195,9 +194,9 @@ private slots:
     }
 
     void ClosingTheWindowEndsTheProgramWhileTheDialogIsShown() {
-        Tassembler_editor& window = windows_->MainWindow();
+        Tassembler_editor& window = windows().MainWindow();
         window.show();
-        windows_->ConstantDialog().ShowNonModal();
+        windows().ConstantDialog().ShowNonModal();
         QApplication::setQuitOnLastWindowClosed(true);
         QTimer::singleShot(0, &window, [&window] { window.close(); });
         // Still running after a while: the shown dialog kept the program alive.
@@ -208,7 +207,7 @@ private slots:
     }
 
     void ImageListHoldsTenDistinctIcons() {
-        const std::vector<QIcon>& images = windows_->MainWindow().ImageList1;
+        const std::vector<QIcon>& images = windows().MainWindow().ImageList1;
         QCOMPARE(images.size(), std::size_t{10});
         for (std::size_t i = 0; i < images.size(); ++i) {
             QVERIFY(!images[i].isNull());
@@ -219,7 +218,7 @@ private slots:
     }
 
     void FileDialogsAreConfigured() {
-        Tassembler_editor& window = windows_->MainWindow();
+        Tassembler_editor& window = windows().MainWindow();
         QCOMPARE(window.SD_Speichern->acceptMode(), QFileDialog::AcceptSave);
         QCOMPARE(window.SD_Speichern->defaultSuffix(), QStringLiteral("txt"));
         QVERIFY(!window.SD_Speichern->testOption(QFileDialog::DontConfirmOverwrite));
@@ -230,7 +229,7 @@ private slots:
     }
 
     void EveryControlHasAnAccessibleName() {
-        Tassembler_editor& window = windows_->MainWindow();
+        Tassembler_editor& window = windows().MainWindow();
         window.show();
         const QList<QWidget*> controls = {
             window.SE_asmText,   window.MainMenu1,   window.ToolBar1,    window.ToolButton1,
@@ -248,9 +247,6 @@ private slots:
             QAccessible::queryAccessibleInterface(window.StatusPanels[2])->text(QAccessible::Name),
             QStringLiteral("Easy-Modus"));
     }
-
-private:
-    std::unique_ptr<TApplicationWindows> windows_;
 };
 
 QUORVEL_GUI_TEST_MAIN(StartupTest)

@@ -60,7 +60,7 @@ int main(int argc, char* argv[]) {
     window.ffnen1->trigger();
     if (assemble) {
         window.Assemblieren1->trigger();
-        if (!QTest::qWaitFor([&window] { return !window.Assembler->Running(); }, 30000))
+        if (!QTest::qWaitFor([&window] { return !window.Assembling->Running(); }, 30000))
             return 1;
         window.NaechsteMeldung1->trigger();
     }

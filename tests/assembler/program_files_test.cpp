@@ -3,8 +3,8 @@
 #include "assembly/device_of_source.h"
 #include "assembly/intel_hex.h"
 #include "assembly/source_map.h"
+#include "editor/core/file_bytes.h"
 #include "tests/support/avra_program.h"
-#include "tests/support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +109,7 @@ TEST(SourceMap, NamesFromAFolderOfLinksLeadToTheRealFiles) {
 TEST(SourceMap, DamagedObjectFilesGiveAnErrorAndNoMap) {
     TAssembledProgram program({{"main.asm", ".device ATmega328P\n    nop\n    ret\n"}}, "main.asm");
     ASSERT_TRUE(program.Assembled()) << program.Output();
-    const std::string good = testing::FileBytes(program.Folder() / "main.obj");
+    const std::string good = ReadFileBytes(program.Folder() / "main.obj");
     ASSERT_TRUE(ParseObjectFile(good).map.has_value());
     std::string badSize = good;
     badSize[8] = 8;

@@ -1,6 +1,6 @@
 #include "tests/support/avra_program.h"
 
-#include "tests/support/file_bytes.h"
+#include "editor/core/file_bytes.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -12,25 +12,6 @@
 namespace quorvel::testing {
 
 namespace fs = std::filesystem;
-
-TTempFolder::TTempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "quorvel-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("no temporary folder");
-    path_ = pattern;
-}
-
-TTempFolder::~TTempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-}
-
-fs::path TTempFolder::Write(const std::string& name, const std::string& bytes) const {
-    const fs::path file = path_ / name;
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-    return file;
-}
 
 std::string AssemblerProgram() {
     const char* configured = std::getenv("QUORVEL_AVRA");
@@ -62,7 +43,7 @@ TAssembledProgram::TAssembledProgram(const std::map<std::string, std::string>& f
     int status = 0;
     if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
         exitCode_ = WEXITSTATUS(status);
-    output_ = FileBytes(log.string());
+    output_ = ReadFileBytes(log);
     fs::remove(log);
 }
 

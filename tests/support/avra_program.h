@@ -1,26 +1,12 @@
 #pragma once
 
+#include "tests/support/temp_folder.h"
+
 #include <filesystem>
 #include <map>
 #include <string>
 
 namespace quorvel::testing {
-
-/// A private temporary folder, removed with everything in it.
-class TTempFolder {
-public:
-    TTempFolder();
-    ~TTempFolder();
-    TTempFolder(const TTempFolder&) = delete;
-    TTempFolder& operator=(const TTempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-    /// Writes a file below the folder (its subfolders made as needed).
-    std::filesystem::path Write(const std::string& name, const std::string& bytes) const;
-
-private:
-    std::filesystem::path path_;
-};
 
 /// The assembler, as the editor finds it: QUORVEL_AVRA, else "avra" on the PATH.
 std::string AssemblerProgram();

@@ -1,4 +1,4 @@
-#include "mnemonic_help.h"
+#include "instruction_help_at.h"
 
 #include "assembly/instruction_help.h"
 
@@ -6,7 +6,7 @@
 
 namespace quorvel {
 
-std::string MnemonicHelpAt(const TEditorEngine& engine, TTextPos pos) {
+std::string InstructionHelpAt(const TEditorEngine& engine, TTextPos pos) {
     if (pos.line < 0 || pos.line >= engine.Lines().Count())
         return {};
     return TInstructionHelp::BuiltIn().HelpAt(engine.Lines()[pos.line], pos.column);

@@ -1,8 +1,7 @@
-#include "file_replace.h"
+#include "device_file_write.h"
 
 #include "editor/core/safe_file_write.h"
 
-#include <QFile>
 #include <QIODevice>
 
 #include <cstring>
@@ -37,8 +36,9 @@ private:
 
 } // namespace
 
-bool ReplaceFile(const QString& fileName, const std::function<bool(QIODevice& file)>& write) {
-    return ReplaceFileWith(QFile::encodeName(fileName).toStdString(), [&](TFileSink& sink) {
+bool WriteFileThroughDevice(const std::filesystem::path& file,
+                            const std::function<bool(QIODevice& device)>& write) {
+    return ReplaceFileWith(file.string(), [&](TFileSink& sink) {
         TSinkDevice device(sink);
         return write(device);
     });
