@@ -7,9 +7,7 @@
 
 namespace quorvel {
 
-TMessageList::TMessageList(QObject* parent)
-    : QAbstractTableModel(parent), errorIcon_(QStringLiteral(":/icons/error.xpm")),
-      warningIcon_(QStringLiteral(":/icons/warning.xpm")) {}
+TMessageList::TMessageList(QObject* parent) : QAbstractTableModel(parent) {}
 
 void TMessageList::SetMessages(TMessageSource source, std::vector<TMessage> messages) {
     beginResetModel();
@@ -58,7 +56,7 @@ QVariant TMessageList::data(const QModelIndex& index, int role) const {
         }
     case Qt::DecorationRole:
         if (index.column() == kKind)
-            return error ? errorIcon_ : warningIcon_;
+            return KindIcon(message.kind);
         return {};
     case Qt::ToolTipRole:
         if (index.column() == kFile)
@@ -66,11 +64,19 @@ QVariant TMessageList::data(const QModelIndex& index, int role) const {
         return {};
     case Qt::TextAlignmentRole:
         if (index.column() == kLine)
-            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+            return static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     default:
         return {};
     }
+}
+
+const QIcon& TMessageList::KindIcon(TMessageKind kind) const {
+    QIcon& icon = kind == TMessageKind::Error ? errorIcon_ : warningIcon_;
+    if (icon.isNull())
+        icon = QIcon(kind == TMessageKind::Error ? QStringLiteral(":/icons/error.xpm")
+                                                 : QStringLiteral(":/icons/warning.xpm"));
+    return icon;
 }
 
 QVariant TMessageList::headerData(int section, Qt::Orientation orientation, int role) const {

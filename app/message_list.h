@@ -63,10 +63,14 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
+    /// Loaded when a view first shows a row: only a running window has the
+    /// means to.
+    const QIcon& KindIcon(TMessageKind kind) const;
+
     std::vector<TRow> rows_;
     int nextId_ = 1;
-    QIcon errorIcon_;
-    QIcon warningIcon_;
+    mutable QIcon errorIcon_;
+    mutable QIcon warningIcon_;
 };
 
 } // namespace quorvel
