@@ -179,34 +179,38 @@ private slots:
         QCOMPARE(MarkedLines(), (std::vector<std::int32_t>{2, 3, 4}));
     }
 
-    void IncludesInTheWrongCaseAreFound() {
-        RequireAvra();
-        files().Write("Defs.INC", ".equ VALUE = 5\n\n    ldi r2, VALUE\n");
-        files().Write("main.asm", ".include \"M8DEF.INC\"\n.include \"defs.inc\"\n"
-                                  "    ldi r16, VALUE\n");
-        Open("main.asm");
-        AssembleAndWait();
-        // The error inside the include names the real file, not a link to it.
-        QCOMPARE(Rows(), (QStringList{"Fehler|Defs.INC|3"}));
-        QCOMPARE(RowData(0, 1, Qt::ToolTipRole), files().File("Defs.INC"));
-    }
-
-    void IncludesWithAFolderPartInTheWrongCaseAreFound() {
+    void IncludesInTheWrongCaseAreFound_data() {
+        QTest::addColumn<QString>("include");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("includeLine");
+        QTest::newRow("beside the source") << "Defs.INC"
+                                           << "main.asm"
+                                           << "defs.inc";
         // The project keeps its sources in src/ and its definitions in
         // include/; the source names the folder and the file in another case.
+        QTest::newRow("with a folder part") << "include/Defs.inc"
+                                            << "src/main.asm"
+                                            << "../INCLUDE/defs.INC";
+    }
+
+    void IncludesInTheWrongCaseAreFound() {
+        QFETCH(QString, include);
+        QFETCH(QString, source);
+        QFETCH(QString, includeLine);
         RequireAvra();
-        files().Write("include/Defs.inc", ".equ VALUE = 5\n\n    ldi r2, VALUE\n");
-        files().Write("src/main.asm", ".device ATmega8\n.include \"../INCLUDE/defs.INC\"\n"
-                                      "    ldi r16, VALUE\n");
-        Open("src/main.asm");
+        files().Write(include, ".equ VALUE = 5\n\n    ldi r2, VALUE\n");
+        files().Write(source, ".include \"M8DEF.INC\"\n.include \"" + includeLine.toStdString() +
+                                  "\"\n    ldi r16, VALUE\n");
+        Open(source);
         AssembleAndWait();
-        QCOMPARE(Rows(), (QStringList{"Fehler|Defs.inc|3"}));
-        QCOMPARE(RowData(0, 1, Qt::ToolTipRole), files().File("include/Defs.inc"));
+        // The error inside the include names the real file, not a link to it.
+        QCOMPARE(Rows(), (QStringList{"Fehler|" + QFileInfo(include).fileName() + "|3"}));
+        QCOMPARE(RowData(0, 1, Qt::ToolTipRole), files().File(include));
 
         // F12 on the line opens the same file.
         editor().Engine().MoveCaretTo({1, 12});
         QTest::keyClick(&editor(), Qt::Key_F12);
-        QVERIFY(window().Document->IsDocumentFile(files().Path("include/Defs.inc")));
+        QVERIFY(window().Document->IsDocumentFile(files().Path(include)));
     }
 
     void MissingIncludeIsAnError() {
