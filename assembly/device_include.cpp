@@ -194,7 +194,7 @@ std::optional<TDeviceFacts> ReadDeviceFacts(std::string_view assemblerName,
     const std::filesystem::path file = FindIgnoringCase(where, DeviceIncludeName(assemblerName));
     if (file.empty())
         return std::nullopt;
-    const std::optional<std::string> text = ReadFileBytes(file);
+    const std::optional<std::string> text = ReadProgramFile(file);
     if (!text)
         return std::nullopt;
     return ParseDeviceInclude(*text);

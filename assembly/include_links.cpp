@@ -2,7 +2,7 @@
 
 #include "include_search.h"
 
-#include "editor/core/file_bytes.h"
+#include "text_file.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -98,12 +98,8 @@ std::vector<TLink> WrongCaseIncludes(const fs::path& source, const std::vector<f
     while (!files.empty() && !stop.stop_requested()) {
         const auto [file, depth] = files.front();
         files.pop_front();
-        std::string text;
-        try {
-            text = ReadFileBytes(file);
-        } catch (const EFileError&) {
-            continue; // the assembler reports what it cannot read itself
-        }
+        // The assembler reports what it cannot read itself.
+        const std::string text = ReadProgramFile(file).value_or(std::string());
         for (const std::string& name : IncludedNames(text)) {
             if (stop.stop_requested())
                 return {};

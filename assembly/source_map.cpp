@@ -166,7 +166,7 @@ TSourceMapRead ParseObjectFile(std::string_view bytes) {
 TSourceMapRead ReadObjectFileOf(const fs::path& sourceFile, const std::vector<fs::path>& folders) {
     fs::path objectFile = sourceFile;
     objectFile.replace_extension(".obj");
-    const std::optional<std::string> bytes = ReadFileBytes(objectFile);
+    const std::optional<std::string> bytes = ReadProgramFile(objectFile);
     if (!bytes)
         return {std::nullopt, "Die Objektdatei „" + objectFile.filename().string() +
                                   "“ des Assemblers kann nicht gelesen werden."};

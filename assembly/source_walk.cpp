@@ -23,7 +23,7 @@ class TWalk {
 public:
     TWalk(const std::vector<fs::path>& folders, const TSourceLineVisitor& visit,
           const std::function<void(const fs::path&, int, std::string_view)>& onMissing)
-        : folders_(folders), visit_(visit), onMissing_(onMissing) {}
+        : search_(folders), visit_(visit), onMissing_(onMissing) {}
 
     /// False once the visitor ended the walk.
     bool File(const fs::path& file, std::string_view text, int depth) {
@@ -48,19 +48,16 @@ public:
 
 private:
     bool Include(const std::string& name, const fs::path& from, int line, int depth) {
-        for (const fs::path& folder : folders_) {
-            const fs::path target = FindIgnoringCase(folder, name);
-            if (target.empty())
-                continue;
-            if (const std::optional<std::string> text = ReadFileBytes(target))
-                return File(target, *text, depth + 1);
+        if (const std::optional<TFoundInclude> found = search_.Find(name)) {
+            if (const std::optional<std::string> text = ReadProgramFile(found->file))
+                return File(found->file, *text, depth + 1);
         }
         if (onMissing_)
             onMissing_(from, line, name);
         return true;
     }
 
-    const std::vector<fs::path>& folders_;
+    TIncludeSearch search_;
     const TSourceLineVisitor& visit_;
     const std::function<void(const fs::path&, int, std::string_view)>& onMissing_;
     std::vector<fs::path> visited_;

@@ -53,7 +53,7 @@ struct TImageRead {
 /// A memory of `size` bytes, erased (0xFF), with the image file's bytes in it.
 TImageRead ReadImage(const fs::path& file, std::uint32_t size, const std::string& memoryName,
                      const std::string& device) {
-    const std::optional<std::string> text = ReadFileBytes(file);
+    const std::optional<std::string> text = ReadProgramFile(file);
     if (!text)
         return {{}, "Die Datei " + Quoted(file) + " kann nicht gelesen werden."};
     const THexRead read = ParseIntelHex(*text);
