@@ -62,7 +62,7 @@ std::string Hex(std::uint32_t value) {
 } // namespace
 
 THexImage ReadHexFile(const std::filesystem::path& file) {
-    const std::optional<std::string> text = ReadFileBytes(file);
+    const std::optional<std::string> text = ReadProgramFile(file);
     if (!text)
         throw std::runtime_error("cannot read " + file.string());
     THexRead read = ParseIntelHex(*text);
